@@ -1,0 +1,52 @@
+#include "apps/monster-parade/CommandLine.h"
+
+#include <charconv>
+#include <cstring>
+
+static bool ParseInt(const char* text, long long lo, long long hi, long long& out) {
+    const char* end = text + std::strlen(text);
+    auto r = std::from_chars(text, end, out);
+    return r.ec == std::errc() && r.ptr == end && out >= lo && out <= hi;
+}
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        long long n = 0;
+        if (a == "--help" || a == "-h")
+            out.help = true;
+        else if (a == "--version")
+            out.version = true;
+        else if (a == "--headless")
+            out.headless = true;
+        else if (a == "--verbose")
+            out.verbose = true;
+        else if (a == "--frames") {
+            const char* v = value("a frame count");
+            if (!v) return false;
+            if (!ParseInt(v, 0, 100000000, n)) return error = "--frames needs a whole number >= 0", false;
+            out.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            const char* v = value("a number");
+            if (!v) return false;
+            if (!ParseInt(v, 0, 4294967295LL, n))
+                return error = "--seed needs a number from 0 to 4294967295", false;
+            out.seed = static_cast<uint32_t>(n);
+        } else if (a == "--data-dir") {
+            const char* v = value("a directory");
+            if (!v) return false;
+            out.dataDir = v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    World world;
+};
+} // namespace
+
+TEST_F(TransformTest, WorldPoseComposesThroughParents) {
+    Transform* p = GameObject::Create("P")->transform();
+    Transform* c = GameObject::Create("C", p)->transform();
+    p->SetPosition({10, 0, 0});
+    p->SetRotation(Quaternion::Euler(0, 90, 0));
+    p->SetLocalScale({2, 2, 2});
+    c->SetLocalPosition({0, 0, 1});
+    ExpectNear(c->position(), {12, 0, 0}); // forward of a 90 degree yaw is +X
+    ExpectNear(c->forward(), {1, 0, 0});
+    ExpectNear(p->InverseTransformPoint(c->position()), {0, 0, 1});
+    ExpectNear(p->TransformPoint({0, 1, 0}), {10, 2, 0});
+    // Moving the parent moves the cached child.
+    p->SetPosition({0, 0, 0});
+    ExpectNear(c->position(), {2, 0, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsOrResetsWorldPose) {
+    Transform* p = GameObject::Create("P")->transform();
+    p->SetPosition({5, 0, 0});
+    p->SetRotation(Quaternion::Euler(0, 45, 0));
+    Transform* a = GameObject::Create("A")->transform();
+    a->SetPosition({1, 2, 3});
+    a->SetParent(p, true);
+    ExpectNear(a->position(), {1, 2, 3});
+    Transform* b = GameObject::Create("B")->transform();
+    b->SetPosition({1, 2, 3});
+    b->SetParent(p, false);
+    ExpectNear(b->localPosition(), {1, 2, 3});
+    ExpectNear(b->position(), p->TransformPoint({1, 2, 3}));
+}
+
+TEST_F(TransformTest, SiblingOrderFindAndCycles) {
+    Transform* p = GameObject::Create("P")->transform();
+    Transform* a = GameObject::Create("A", p)->transform();
+    Transform* b = GameObject::Create("B", p)->transform();
+    Transform* c = GameObject::Create("C", b)->transform();
+    EXPECT_EQ(a->GetSiblingIndex(), 0);
+    b->SetAsFirstSibling();
+    EXPECT_EQ(p->GetChild(0), b);
+    EXPECT_EQ(p->Find("B/C"), c);
+    EXPECT_EQ(p->Find("B/X"), nullptr);
+    p->SetParent(c); // would make a cycle: ignored
+    EXPECT_EQ(p->parent(), nullptr);
+    EXPECT_TRUE(c->IsChildOf(p));
+}
+
+TEST_F(TransformTest, LookAtAndVersionBumps) {
+    Transform* t = GameObject::Create("T")->transform();
+    Transform* child = GameObject::Create("C", t)->transform();
+    uint32_t v = child->version();
+    t->SetPosition({0, 0, 0});
+    t->LookAt(Vector3{0, 0, -5});
+    ExpectNear(t->forward(), {0, 0, -1});
+    EXPECT_GT(child->version(), v);
+}
