@@ -1,0 +1,140 @@
+#pragma once
+// The one SQLite database behind the preference store and the save-file store.
+//
+// Every value lives in one row (store, key, type, value). Each write is its own
+// autocommitted statement in WAL mode with synchronous=NORMAL: once a write has
+// returned, killing the process loses nothing. A file that cannot be opened or
+// fails its integrity check is renamed aside (with its -wal and -shm) and
+// replaced by a fresh one; when no file can be created at all, the database
+// lives in memory for this run. Errors go to the error sink; nothing throws.
+//
+// The log is copied back into the file by a worker thread with its own
+// connection, so no write ever waits for a checkpoint's fsync. Otherwise not
+// thread-safe: use one Database from one thread at a time. The error sink is
+// only called from that thread.
+#include "platform/storage/StorageErrorSink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class WalCheckpointer;
+
+class Database {
+public:
+    // Which store a row belongs to; the stores never see each other's keys.
+    enum class Store : int { Preferences = 1, SaveFile = 2 };
+
+    // The type a value was stored as. The numbers are written to the file: never renumber.
+    enum class ValueType : int {
+        Int = 1,
+        Float = 2,
+        String = 3,
+        Bool = 4,
+        IntList = 5,
+        FloatList = 6, // float lists and vectors (a Vector3 is three floats)
+        StringList = 7,
+    };
+
+    // A stored value as read back. `bytes` (strings and lists) is only valid inside the
+    // visitor that receives it.
+    struct StoredValue {
+        ValueType type;
+        int64_t integer = 0;              // Int, Bool
+        double real = 0.0;                // Float
+        std::span<const std::byte> bytes; // String (UTF-8 text), lists (encoded)
+    };
+
+    struct InMemoryTag {};
+    static constexpr InMemoryTag InMemory{};
+    static constexpr std::string_view FileName = "monster-parade.db";
+
+    // Opens (or creates) <directory>/monster-parade.db, recovering from a bad file.
+    explicit Database(const std::filesystem::path& directory, StorageErrorSink onError = {});
+    // A database that only lives in memory (tests, or a host that must not touch disk).
+    explicit Database(InMemoryTag, StorageErrorSink onError = {});
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // False when running from memory because no file could be used.
+    bool IsPersistent() const { return _persistent; }
+    // <directory>/monster-parade.db (empty for an in-memory database).
+    const std::filesystem::path& FilePath() const { return _path; }
+    // Where a bad file was moved on open (empty when none was).
+    const std::filesystem::path& MovedAsidePath() const { return _movedAside; }
+    // Pages in the write-ahead log after the last write (for tests and diagnostics).
+    int LogFrames() const { return _logFrames; }
+
+    // One committed write each; false (and an error report) when the write failed.
+    bool WriteInteger(Store store, std::string_view key, ValueType type, int64_t value);
+    bool WriteReal(Store store, std::string_view key, double value);
+    bool WriteText(Store store, std::string_view key, std::string_view text);
+    bool WriteBlob(Store store, std::string_view key, ValueType type, std::span<const std::byte> bytes);
+
+    // Looks the key up and, when present, calls visit(const StoredValue&) while the row is
+    // readable. Returns visit's result, or false when the key is absent. Allocates nothing.
+    template <class Visit> bool Read(Store store, std::string_view key, Visit&& visit) {
+        return ReadRow(
+            store, key,
+            [](void* context, const StoredValue& value) -> bool {
+                return (*static_cast<std::remove_reference_t<Visit>*>(context))(value);
+            },
+            const_cast<void*>(static_cast<const void*>(std::addressof(visit))));
+    }
+
+    std::optional<ValueType> TypeOf(Store store, std::string_view key);
+    bool Contains(Store store, std::string_view key);
+    bool Delete(Store store, std::string_view key);
+    bool DeleteAll(Store store);
+    // Keys that start with prefix (byte-wise), in byte order.
+    std::vector<std::string> Keys(Store store, std::string_view prefix = {});
+
+private:
+    using RowVisitor = bool (*)(void* context, const StoredValue& value);
+    enum class OpenResult { Ok, Busy, Failed };
+
+    bool ReadRow(Store store, std::string_view key, RowVisitor visit, void* context);
+    void OpenFile(const std::filesystem::path& directory);
+    void StartCheckpointing();
+    static int OnWalCommit(void* self, sqlite3* db, const char* schema, int frames);
+    OpenResult TryOpen(const std::string& location, std::string& reason);
+    bool PrepareStatements(std::string& reason);
+    void OpenInMemory();
+    void Close();
+    bool MoveAside();
+    bool Write(sqlite3_stmt* statement, std::string_view key);
+    void ReportFailure(std::string_view what, std::string_view key);
+    void Report(std::string_view message);
+
+    StorageErrorSink _onError;
+    sqlite3* _db = nullptr;
+    std::filesystem::path _path;
+    std::filesystem::path _movedAside;
+    bool _persistent = false;
+    int _reportedFailures = 0;
+    int _logFrames = 0;
+    std::unique_ptr<WalCheckpointer> _checkpointer;
+
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _select = nullptr;
+    sqlite3_stmt* _exists = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _deleteAll = nullptr;
+    sqlite3_stmt* _keysInRange = nullptr;
+    sqlite3_stmt* _keysFrom = nullptr;
+};
+
+} // namespace engine
