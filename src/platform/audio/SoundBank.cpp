@@ -1,0 +1,89 @@
+#include "platform/audio/SoundBank.h"
+
+#include "platform/audio/ClipRecipe.h"
+#include "platform/audio/ClipSynth.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+bool IsSnakeCase(std::string_view name) {
+    if (name.empty() || name.front() == '_' || name.back() == '_') return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+void Report(const AudioErrorSink& onError, const std::string& message) {
+    if (onError) onError(message);
+}
+
+} // namespace
+
+int SoundBank::LoadFromString(std::string_view jsonText, int sampleRate, const AudioErrorSink& onError) {
+    int added = 0;
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
+        if (doc.is_discarded()) {
+            Report(onError, "sounds: not valid JSON");
+            return 0;
+        }
+        const auto sounds = doc.is_object() ? doc.find("sounds") : doc.end();
+        if (!doc.is_object() || sounds == doc.end() || !sounds->is_object()) {
+            Report(onError, "sounds: expected an object with a \"sounds\" object");
+            return 0;
+        }
+        for (auto it = sounds->begin(); it != sounds->end(); ++it) {
+            const std::string& name = it.key();
+            if (!IsSnakeCase(name)) {
+                Report(onError, "sound \"" + name + "\": name must be snake_case (a-z, 0-9, _)");
+                continue;
+            }
+            if (_clips.count(name)) {
+                Report(onError, "sound \"" + name + "\": already loaded, entry ignored");
+                continue;
+            }
+            std::optional<ClipRecipe> recipe = ClipRecipe::FromJson(*it, name, onError);
+            if (!recipe) continue;
+            _clips.emplace(name, ClipSynth::Synthesize(*recipe, sampleRate));
+            ++added;
+        }
+    } catch (const std::exception& e) {
+        Report(onError, std::string("sounds: ") + e.what());
+    }
+    return added;
+}
+
+int SoundBank::LoadFromFile(const std::string& path, int sampleRate, const AudioErrorSink& onError) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        Report(onError, "sounds: cannot open " + path);
+        return 0;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return LoadFromString(text.str(), sampleRate, onError);
+}
+
+const AudioClip* SoundBank::Find(std::string_view name) const {
+    auto it = _clips.find(name);
+    return it == _clips.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SoundBank::Names() const {
+    std::vector<std::string> names;
+    names.reserve(_clips.size());
+    for (const auto& [name, clip] : _clips)
+        names.push_back(name);
+    return names;
+}
+
+void SoundBank::ForEach(const std::function<void(const AudioClip&)>& visit) const {
+    for (const auto& [name, clip] : _clips)
+        visit(clip);
+}
+
+} // namespace engine
