@@ -1,0 +1,103 @@
+// Counts heap allocations made by the animator in steady state: stepping,
+// transitions, cross-fades, events and behaviours must not allocate.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "AnimatorTestSupport.h"
+#include "platform/animation/ClipLibrary.h"
+
+namespace {
+bool g_counting = false;
+long g_allocations = 0;
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_counting) ++g_allocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+using namespace engine;
+using animtest::AnimatorFixture;
+
+namespace {
+
+struct Counter : StateMachineBehaviour {
+    int* calls;
+    explicit Counter(int* c) : calls(c) {}
+    void OnStateEnter(Animator&, const AnimatorStateInfo&, int) override { ++*calls; }
+    void OnStateExit(Animator&, const AnimatorStateInfo&, int) override { ++*calls; }
+};
+
+class AnimatorAllocationTest : public AnimatorFixture {};
+
+} // namespace
+
+TEST_F(AnimatorAllocationTest, SteadyStateStepsAllocateNothing) {
+    int behaviourCalls = 0;
+    auto punch = ClipLibrary::Punch();
+    punch->AddEvent(0.25f, "Impact");
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Punch");
+    c->AddFloat("Speed", 1.0f);
+    c->AddState("Run", ClipLibrary::Run()).SpeedParameter("Speed").AddBehaviour<Counter>(&behaviourCalls);
+    c->AddState("Punch", punch);
+    c->AddAnyStateTransition("Punch").If("Punch").Duration(0.1f);
+    c->AddTransition("Punch", "Run").ExitTime(1.0f).Duration(0.1f);
+    Animator* a = AddAnimator(c);
+    int impacts = 0;
+    a->AddEventHandler("Impact", [&](const AnimationEvent&) { ++impacts; });
+    static constexpr int kPunch = Animator::StringToHash("Punch");
+    static constexpr int kSpeed = Animator::StringToHash("Speed");
+
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (i % 90 == 0) a->SetTrigger(kPunch);
+            a->SetFloat(kSpeed, 1.0f + 0.01f * static_cast<float>(i % 10));
+            a->Advance(kFrame);
+        }
+    };
+    play(180); // binds and warms up
+    fired.clear();
+    fired.reserve(64);
+    int impactsBefore = impacts;
+
+    g_allocations = 0;
+    g_counting = true;
+    play(360);
+    g_counting = false;
+
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(impacts - impactsBefore, 4) << "the steps did run the punches";
+    EXPECT_GT(behaviourCalls, 4);
+}
