@@ -37,16 +37,18 @@ int AnimationCurve::AddKey(float time, float value) {
     return i;
 }
 
-void AnimationCurve::SmoothTangents(int i, float weight) {
-    if (i < 0 || i >= length()) return;
-    Keyframe& k = keys[static_cast<size_t>(i)];
+void AnimationCurve::SmoothTangents(int index, float weight) {
+    const size_t n = keys.size();
+    if (index < 0 || static_cast<size_t>(index) >= n) return;
+    const size_t i = static_cast<size_t>(index);
+    Keyframe& k = keys[i];
     float slope = 0.0f;
-    if (i > 0 && i + 1 < length()) {
-        const Keyframe& a = keys[static_cast<size_t>(i - 1)];
-        const Keyframe& b = keys[static_cast<size_t>(i + 1)];
+    if (i > 0 && i + 1 < n) {
+        const Keyframe& a = keys[i - 1];
+        const Keyframe& b = keys[i + 1];
         slope = b.time != a.time ? (b.value - a.value) / (b.time - a.time) : 0.0f;
-    } else if (length() > 1) {
-        const Keyframe& o = keys[static_cast<size_t>(i == 0 ? 1 : i - 1)];
+    } else if (n > 1) {
+        const Keyframe& o = keys[i == 0 ? 1 : i - 1];
         slope = o.time != k.time ? (o.value - k.value) / (o.time - k.time) : 0.0f;
     }
     slope *= (1.0f - weight);
