@@ -18,6 +18,8 @@ World::World(uint32_t seed) : _scenes(std::make_unique<SceneManager>(*this)) {
 }
 
 World::~World() {
+    // Teardown callbacks see this world as current; another live world is current again after.
+    World* previous = s_current;
     s_current = this;
     _tearingDown = true;
     _scenes->DestroyAll();
@@ -30,7 +32,7 @@ World::~World() {
     while (!_systems.empty())
         _systems.pop_back();
     _scenes.reset();
-    if (s_current == this) s_current = nullptr;
+    s_current = previous == this ? nullptr : previous;
 }
 
 // --- frame ---------------------------------------------------------------------

@@ -1,0 +1,28 @@
+#include "content/ContentDiagnostics.h"
+
+namespace Game {
+
+void ContentDiagnostics::Error(std::string file, std::string field, std::string message) {
+    _problems.push_back({std::move(file), std::move(field), std::move(message)});
+}
+
+std::string ContentDiagnostics::Format(const Problem& p) {
+    std::string s = p.file;
+    if (!p.field.empty()) s += ": " + p.field;
+    return s + ": " + p.message;
+}
+
+bool ContentDiagnostics::Contains(std::string_view fragment) const {
+    for (const Problem& p : _problems)
+        if (Format(p).find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+std::string ContentDiagnostics::Report() const {
+    std::string s;
+    for (const Problem& p : _problems)
+        s += Format(p) + "\n";
+    return s;
+}
+
+} // namespace Game

@@ -1,0 +1,35 @@
+#pragma once
+// Loads the designers' JSON files from the assets folder into GameContent:
+//   StagesInfo.json   the stage table (stage id -> template name)
+//   Stages/*.json     the stage templates, one per file, named by the file
+//   levels.json       the level records
+//   monsters.json     the monster catalogue and follower templates
+//   environment.json  arenas, the level-to-arena table and road cross-sections
+// Bad or missing data is reported field by field; what can be read is kept.
+#include <string>
+
+#include "content/ContentDiagnostics.h"
+#include "content/GameContent.h"
+
+namespace Game {
+
+class ContentLoader {
+public:
+    // The assets folder of this build.
+    static std::string DefaultAssetsDir();
+
+    // True when every file was read without a problem.
+    static bool Load(const std::string& assetsDir, GameContent& out, ContentDiagnostics& diagnostics);
+
+    // The single files, from text; `file` names them in messages.
+    static void ReadStageTemplate(std::string_view json, const std::string& name, const std::string& file,
+                                  StageTemplate& out, ContentDiagnostics& diagnostics);
+    static void ReadLevels(std::string_view json, const std::string& file, std::vector<LevelData>& out,
+                           ContentDiagnostics& diagnostics);
+    static void ReadMonsters(std::string_view json, const std::string& file, MonstersData& out,
+                             ContentDiagnostics& diagnostics);
+    static void ReadEnvironment(std::string_view json, const std::string& file, EnvironmentContent& out,
+                                ContentDiagnostics& diagnostics);
+};
+
+} // namespace Game

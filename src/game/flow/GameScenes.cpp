@@ -1,0 +1,71 @@
+#include "game/flow/GameScenes.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/ZeltoSceneManager.h"
+#include "persistence/RemoteConfig.h"
+#include "persistence/RemoteConfigValues.h"
+#include "persistence/SaveManager.h"
+#include "services/ads/GameSetting.h"
+#include "services/ads/ZeltoSDKManager.h"
+#include "services/audio/AudioController.h"
+#include "ui/panels/LoadingPanel.h"
+
+namespace Game {
+
+using engine::GameObject;
+
+namespace {
+
+void BuildSplash(engine::Scene&) {
+    GameObject::Create("ZeltoSceneManager")->AddComponent<ZeltoSceneManager>();
+}
+
+// The main scene: the game manager with the hub and the services it hands out,
+// and the panels. Components get Awake once the whole scene exists.
+void BuildMain(engine::Scene&) {
+    GameObject* root = GameObject::Create("GameManager");
+    auto* gm = root->AddComponent<GameManager>();
+
+    GameObject* config = GameObject::Create("RemoteConfig", root->transform());
+    auto* values = config->AddComponent<RemoteConfigValues>();
+    auto* remote = config->AddComponent<RemoteConfig>();
+    remote->remoteConfigValues = values;
+    gm->remoteConfig = remote;
+
+    GameObject::Create("SaveManager", root->transform())->AddComponent<Save::SaveManager>();
+    GameObject::Create("GameSetting", root->transform())->AddComponent<GameSetting>();
+
+    GameObject* hub = GameObject::Create("GameplayController", root->transform());
+    auto* gameplay = hub->AddComponent<GameplayController>();
+    gm->gameplayController = gameplay;
+    gameplay->zeltoSDKManager =
+        GameObject::Create("ZeltoSDKManager", root->transform())->AddComponent<ZeltoSDKManager>();
+    gameplay->audioController =
+        GameObject::Create("AudioController", root->transform())->AddComponent<AudioController>();
+
+    // Panels. Until the panel framework shows one panel per state, the loading
+    // panel follows the Loading state directly.
+    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* loadingObject = GameObject::Create("LoadingPanel", canvas->transform());
+    auto* loading = loadingObject->AddComponent<UI::Panels::LoadingPanel>();
+    loadingObject->SetActive(false);
+    engine::Ref<UI::Panels::LoadingPanel> loadingRef(loading);
+    gm->OnGameStateChanged.Subscribe([loadingRef](GameState, GameState now) {
+        if (auto* panel = loadingRef.Get()) {
+            if (now == GameState::Loading)
+                panel->Show();
+            else
+                panel->Hide();
+        }
+    });
+}
+
+} // namespace
+
+void RegisterGameScenes(engine::SceneManager& scenes) {
+    scenes.Register(kSplashSceneIndex, "Splash", BuildSplash);
+    scenes.Register(kMainSceneIndex, "Main", BuildMain);
+}
+
+} // namespace Game

@@ -1,0 +1,49 @@
+#pragma once
+// Builds a low-poly character from a CharacterLook: a root at the feet facing
+// +Z, with the parts the animation clips pose by name. Each part pivots at its
+// joint and hangs along -Y at rest:
+//
+//   <root>            feet on the ground; a blob shadow child "Shadow"
+//     Body            at the hips; carries the head and the arms
+//       Head          at the neck (or on the body's face for merged heads)
+//       ArmL, ArmR    at the shoulders
+//     LegL, LegR      at the hips
+//
+// Blob bodies have no legs (and their clip parts leave the legs empty).
+#include <string>
+
+#include "platform/animation/ClipLibrary.h"
+#include "platform/art/CharacterLook.h"
+
+namespace engine {
+
+class ArtKit;
+class GameObject;
+class Transform;
+
+struct CharacterParts {
+    GameObject* root = nullptr;
+    Transform* body = nullptr;
+    Transform* head = nullptr;
+    Transform* armL = nullptr;
+    Transform* armR = nullptr;
+    Transform* legL = nullptr;
+    Transform* legR = nullptr;
+    float height = 1.0f; // metres, without accessories
+    float radius = 0.5f; // of the footprint (shadow, colliders)
+};
+
+class CharacterBuilder {
+public:
+    struct Options {
+        std::string name = "Character";
+        bool shadow = true;
+    };
+
+    static CharacterParts Build(ArtKit& kit, const CharacterLook& look, Transform* parent = nullptr);
+    static CharacterParts Build(ArtKit& kit, const CharacterLook& look, Transform* parent, const Options& options);
+    // The names and size the animation clips need for this look.
+    static ClipParts PartsFor(const CharacterLook& look);
+};
+
+} // namespace engine

@@ -1,0 +1,284 @@
+#include "platform/render/RenderWorld.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+
+namespace engine {
+
+namespace {
+
+template <class T> void ListAdd(std::vector<T*>& list, T* item, int& index) {
+    if (index >= 0) return;
+    index = static_cast<int>(list.size());
+    list.push_back(item);
+}
+
+// Swap-remove; `indexOf` reads the moved element's index field.
+template <class T, class F> void ListRemove(std::vector<T*>& list, int& index, F indexOf) {
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        index = -1;
+        return;
+    }
+    T* last = list.back();
+    list[static_cast<size_t>(index)] = last;
+    indexOf(last) = index;
+    list.pop_back();
+    index = -1;
+}
+
+bool HasSomethingToDraw(const Renderer& r) {
+    switch (r.kind()) {
+    case Renderer::Kind::Mesh:
+        return static_cast<const MeshRenderer&>(r).triangleCount() > 0;
+    case Renderer::Kind::Sprite:
+        return static_cast<const SpriteRenderer&>(r).sprite != nullptr;
+    case Renderer::Kind::Text:
+        return static_cast<const TextLabel&>(r).glyphCount() > 0;
+    case Renderer::Kind::Particles:
+        return static_cast<const ParticleSystem&>(r).particleCount() > 0;
+    }
+    return false;
+}
+
+const void* GeometryOf(const Renderer& r) {
+    switch (r.kind()) {
+    case Renderer::Kind::Mesh:
+        return static_cast<const MeshRenderer&>(r).mesh.get();
+    case Renderer::Kind::Sprite: {
+        const auto& s = static_cast<const SpriteRenderer&>(r).sprite;
+        return s ? static_cast<const void*>(s->texture.get()) : nullptr;
+    }
+    case Renderer::Kind::Text:
+        return nullptr;
+    case Renderer::Kind::Particles:
+        return &r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+RenderWorld::RenderWorld() : _backend(std::make_unique<NullRenderer>()) {
+    _defaults[static_cast<size_t>(Renderer::Kind::Mesh)] = Material::Create("Standard");
+    _defaults[static_cast<size_t>(Renderer::Kind::Sprite)] = Material::Create("Sprite");
+    _defaults[static_cast<size_t>(Renderer::Kind::Text)] = Material::Create("Text");
+    _defaults[static_cast<size_t>(Renderer::Kind::Particles)] = Material::Create("Particle");
+    _renderers.reserve(256);
+    _changes.reserve(64);
+    _pending.reserve(64);
+    _delivering.reserve(64);
+}
+
+RenderWorld::~RenderWorld() {
+    for (Renderer* r : _renderers)
+        r->_world = nullptr;
+    for (Light* l : _lights)
+        l->_world = nullptr;
+    for (Camera* c : _cameras)
+        c->_world = nullptr;
+}
+
+RenderWorld* RenderWorld::Get() {
+    World* w = World::Current();
+    return w ? w->GetSystem<RenderWorld>() : nullptr;
+}
+
+void RenderWorld::SetBackend(std::unique_ptr<RendererBackend> backend) {
+    _backend = backend ? std::move(backend) : std::make_unique<NullRenderer>();
+}
+
+// --- registration ------------------------------------------------------------------
+
+void RenderWorld::Register(Renderer* r) {
+    if (r->_world && r->_world != this) r->_world->Unregister(r);
+    r->_world = this;
+    if (r->_serial == 0) r->_serial = _nextSerial++;
+    ListAdd(_renderers, r, r->_index);
+    if (r->kind() == Renderer::Kind::Particles) {
+        auto* ps = static_cast<ParticleSystem*>(r);
+        ListAdd(_particleSystems, ps, ps->_simIndex);
+    }
+}
+
+void RenderWorld::Unregister(Renderer* r) {
+    if (r->_world != this) return;
+    ListRemove(_renderers, r->_index, [](Renderer* x) -> int& { return x->_index; });
+    if (r->kind() == Renderer::Kind::Particles) {
+        auto* ps = static_cast<ParticleSystem*>(r);
+        ListRemove(_particleSystems, ps->_simIndex, [](ParticleSystem* x) -> int& { return x->_simIndex; });
+    }
+    r->_world = nullptr;
+    if (r->_isVisible) {
+        r->_isVisible = false;
+        if (r->gameObject()->IsAlive()) _pending.push_back({Ref<GameObject>(r->gameObject()), false});
+    }
+}
+
+void RenderWorld::Register(Light* l) {
+    l->_world = this;
+    ListAdd(_lights, l, l->_index);
+}
+
+void RenderWorld::Unregister(Light* l) {
+    if (l->_world != this) return;
+    ListRemove(_lights, l->_index, [](Light* x) -> int& { return x->_index; });
+    l->_world = nullptr;
+}
+
+void RenderWorld::Register(Camera* c) {
+    c->_world = this;
+    if (c->_serial == 0) c->_serial = _nextSerial++;
+    ListAdd(_cameras, c, c->_index);
+}
+
+void RenderWorld::Unregister(Camera* c) {
+    if (c->_world != this) return;
+    ListRemove(_cameras, c->_index, [](Camera* x) -> int& { return x->_index; });
+    c->_world = nullptr;
+}
+
+Camera* RenderWorld::mainCamera() const {
+    Camera* tagged = nullptr;
+    Camera* first = nullptr;
+    for (Camera* c : _cameras) {
+        if (!first || c->_serial < first->_serial) first = c;
+        if (c->CompareTag("MainCamera") && (!tagged || c->_serial < tagged->_serial)) tagged = c;
+    }
+    return tagged ? tagged : first;
+}
+
+const Material& RenderWorld::ResolveMaterial(const Renderer& renderer, int slot) const {
+    const auto& list = renderer.sharedMaterials();
+    if (slot >= 0 && static_cast<size_t>(slot) < list.size() && list[static_cast<size_t>(slot)])
+        return *list[static_cast<size_t>(slot)];
+    return *_defaults[static_cast<size_t>(renderer.kind())];
+}
+
+// --- frame ------------------------------------------------------------------------
+
+void RenderWorld::OnPhase(FramePhase phase) {
+    if (phase != FramePhase::Render) return;
+    ++_frame;
+    Simulate();
+    if (!_pending.empty()) {
+        _delivering.swap(_pending);
+        Notify(_delivering);
+    }
+
+    _cameraOrder.assign(_cameras.begin(), _cameras.end());
+    std::sort(_cameraOrder.begin(), _cameraOrder.end(), [](const Camera* a, const Camera* b) {
+        return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
+    });
+    _backend->BeginFrame(*this);
+    for (Camera* c : _cameraOrder)
+        _backend->Render(*this, *c);
+    _backend->EndFrame(*this);
+
+    _changes.clear();
+    for (Renderer* r : _renderers) {
+        bool seen = r->_seenFrame == _frame;
+        if (seen == r->_isVisible) continue;
+        r->_isVisible = seen;
+        _changes.push_back({Ref<GameObject>(r->gameObject()), seen});
+    }
+    if (!_changes.empty()) Notify(_changes);
+}
+
+void RenderWorld::Simulate() {
+    float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
+    for (size_t i = 0; i < _particleSystems.size(); ++i) {
+        ParticleSystem* ps = _particleSystems[i];
+        ps->Simulate((ps->main.useUnscaledTime ? unscaled : scaled) * ps->main.simulationSpeed);
+    }
+}
+
+void RenderWorld::Notify(std::vector<VisibilityChange>& changes) {
+    for (size_t i = 0; i < changes.size(); ++i) {
+        GameObject* go = changes[i].object.Get();
+        if (!go) continue;
+        bool visible = changes[i].visible;
+        // By index: a callback may add components.
+        const auto& comps = go->components();
+        for (size_t k = 0; k < comps.size(); ++k) {
+            Component* c = comps[k].get();
+            if (!c->IsAlive()) continue;
+            if (visible)
+                c->OnBecameVisible();
+            else
+                c->OnBecameInvisible();
+        }
+    }
+    changes.clear();
+}
+
+void RenderWorld::Cull(const Camera& camera, CullResults& out) {
+    out.Clear();
+    out.camera = &camera;
+    out.worldToCamera = camera.worldToCameraMatrix();
+    out.projection = camera.projectionMatrix();
+    out.viewProjection = out.projection * out.worldToCamera;
+    out.frustum = Frustum::FromMatrix(out.viewProjection);
+    const Transform* ct = camera.transform();
+    Vector3 eye = ct->position(), forward = ct->forward();
+    uint32_t mask = static_cast<uint32_t>(camera.cullingMask);
+
+    for (Renderer* r : _renderers) {
+        if (!(mask & (1u << static_cast<uint32_t>(r->gameObject()->layer())))) continue;
+        if (!HasSomethingToDraw(*r)) continue;
+        ++out.considered;
+        Bounds b = r->bounds();
+        if (!out.frustum.Intersects(b)) {
+            ++out.culled;
+            continue;
+        }
+        r->_seenFrame = _frame;
+        if (r->shadowCastingMode == Renderer::ShadowCasting::ShadowsOnly) continue;
+        RenderItem item;
+        item.renderer = r;
+        item.geometry = GeometryOf(*r);
+        item.depth = Vector3::Dot(b.center - eye, forward);
+        item.sortingLayer = r->sortingLayerID;
+        item.sortingOrder = r->sortingOrder;
+        item.serial = r->_serial;
+        bool alwaysTransparent = r->kind() != Renderer::Kind::Mesh;
+        int slots = Mathf::Max(1, r->materialCount());
+        for (int s = 0; s < slots; ++s) {
+            item.material = &ResolveMaterial(*r, s);
+            item.materialIndex = s;
+            item.queue = item.material->renderQueue();
+            if (r->kind() == Renderer::Kind::Mesh)
+                item.submesh = static_cast<MeshRenderer*>(r)->SubMeshOfSlot(s);
+            (alwaysTransparent || item.material->isTransparent() ? out.transparent : out.opaque)
+                .push_back(item);
+        }
+    }
+
+    std::sort(out.opaque.begin(), out.opaque.end(), [](const RenderItem& a, const RenderItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.material != b.material) return std::less<const void*>()(a.material, b.material);
+        if (a.geometry != b.geometry) return std::less<const void*>()(a.geometry, b.geometry);
+        if (a.submesh != b.submesh) return a.submesh < b.submesh;
+        if (a.serial != b.serial) return a.serial < b.serial;
+        return a.materialIndex < b.materialIndex;
+    });
+    std::sort(out.transparent.begin(), out.transparent.end(), [](const RenderItem& a, const RenderItem& b) {
+        if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.serial != b.serial) return a.serial < b.serial;
+        return a.materialIndex < b.materialIndex;
+    });
+}
+
+} // namespace engine

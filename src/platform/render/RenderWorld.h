@@ -1,0 +1,96 @@
+#pragma once
+// The render world of a World: every enabled renderer, light and camera (they
+// register themselves in OnEnable and leave in OnDisable), the scene's render
+// settings and the backend that draws them.
+//
+// Render phase, each frame: step particle systems (scaled time), deliver the
+// invisibility of renderers that left since the last frame, call the backend
+// for every enabled camera in increasing depth, then compare what the cameras
+// saw with each renderer's visible flag and, for every change, call
+// OnBecameVisible or OnBecameInvisible on all components of its object.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RendererBackend.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class ParticleSystem;
+
+class RenderWorld final : public WorldSystem {
+public:
+    // Starts with a NullRenderer backend.
+    RenderWorld();
+    ~RenderWorld() override;
+
+    // The render world of the current world (nullptr when it has none).
+    static RenderWorld* Get();
+
+    void OnPhase(FramePhase phase) override;
+
+    RenderSettings settings;
+
+    void SetBackend(std::unique_ptr<RendererBackend> backend);
+    RendererBackend& backend() { return *_backend; }
+    template <class T> T* GetBackend() { return dynamic_cast<T*>(_backend.get()); }
+
+    // --- what is registered (read by backends) ---
+    const std::vector<Renderer*>& renderers() const { return _renderers; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return _particleSystems; }
+    const std::vector<Light*>& lights() const { return _lights; }
+    // Enabled cameras in registration order.
+    const std::vector<Camera*>& cameras() const { return _cameras; }
+    // See Camera::main().
+    Camera* mainCamera() const;
+
+    // The material drawn for a slot: its own, else the kind's default.
+    const Material& ResolveMaterial(const Renderer& renderer, int slot) const;
+    const std::shared_ptr<Material>& defaultMaterial(Renderer::Kind kind) const {
+        return _defaults[static_cast<size_t>(kind)];
+    }
+
+    // Fills `out` with what `camera` sees, sorted for drawing, and marks those renderers
+    // as seen this frame. Allocates only when the lists outgrow their capacity.
+    void Cull(const Camera& camera, CullResults& out);
+
+    // Frames rendered so far (the Render phases run).
+    uint32_t frameIndex() const { return _frame; }
+
+    // --- registration (the components call these) ---
+    void Register(Renderer* r);
+    void Unregister(Renderer* r);
+    void Register(Light* l);
+    void Unregister(Light* l);
+    void Register(Camera* c);
+    void Unregister(Camera* c);
+
+private:
+    struct VisibilityChange {
+        Ref<GameObject> object;
+        bool visible;
+    };
+    void Simulate();
+    void Notify(std::vector<VisibilityChange>& changes);
+
+    std::unique_ptr<RendererBackend> _backend;
+    std::vector<Renderer*> _renderers;
+    std::vector<ParticleSystem*> _particleSystems;
+    std::vector<Light*> _lights;
+    std::vector<Camera*> _cameras;
+    std::vector<Camera*> _cameraOrder;
+    std::vector<VisibilityChange> _pending; // renderers that left while visible
+    std::vector<VisibilityChange> _changes; // this frame's flips
+    std::vector<VisibilityChange> _delivering;
+    std::shared_ptr<Material> _defaults[4];
+    uint64_t _nextSerial = 1;
+    uint32_t _frame = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,262 @@
+#include "platform/render/gl/GlShaderSources.h"
+
+namespace engine::glsl {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_viewProj;
+uniform vec2 u_heightRange; // local min y, 1 / height (dissolve)
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out vec3 v_world;
+out vec3 v_local;
+out float v_height;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_local = a_position;
+    v_normal = mat3(model) * a_normal;
+    v_color = a_color;
+    v_uv = a_uv;
+    v_height = (a_position.y - u_heightRange.x) * u_heightRange.y;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec3 v_world;
+in vec3 v_local;
+in float v_height;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform sampler2D u_tex;
+uniform int u_useTex;
+uniform int u_mode;          // 0 lit, 1 unlit, 2 dissolve (lit)
+uniform vec3 u_lightDir;     // the way the light travels
+uniform vec3 u_lightColor;   // colour times intensity
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec3 u_eye;
+uniform vec4 u_fog;          // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+uniform vec3 u_fogColor;
+uniform float u_gloss;
+uniform float u_cutoff;
+uniform float u_edgeWidth;
+uniform vec3 u_edgeColor;
+out vec4 o_color;
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x),
+                   mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
+                   mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+float fogFactor(float d) {
+    int mode = int(u_fog.w + 0.5);
+    if (mode == 1) return clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
+    if (mode == 2) return clamp(exp(-u_fog.z * d), 0.0, 1.0);
+    if (mode == 3) { float k = u_fog.z * d; return clamp(exp(-k * k), 0.0, 1.0); }
+    return 1.0;
+}
+void main() {
+    vec4 base = u_color * v_color;
+    if (u_useTex != 0) base *= texture(u_tex, v_uv);
+    vec3 emit = u_emission;
+    if (u_mode == 2) {
+        // Revealed from the bottom up with a ragged, glowing front.
+        float ragged = (noise(v_local * 7.0) - 0.5) * 0.12;
+        float front = u_cutoff * (1.0 + u_edgeWidth + 0.12) - 0.06;
+        float h = v_height + ragged;
+        if (h > front) discard;
+        if (u_cutoff < 0.999) {
+            float glow = 1.0 - smoothstep(0.0, max(u_edgeWidth, 1e-3), front - h);
+            emit += u_edgeColor * glow * 1.5;
+        }
+    }
+    vec3 rgb = base.rgb;
+    if (u_mode != 1) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 l = -u_lightDir;
+        float ndl = dot(n, l);
+        // A soft terminator keeps shapes readable without harsh black sides.
+        float diffuse = smoothstep(-0.3, 0.7, ndl);
+        vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+        vec3 view = normalize(u_eye - v_world);
+        float rim = pow(1.0 - clamp(dot(n, view), 0.0, 1.0), 3.0);
+        vec3 half_ = normalize(l + view);
+        float spec = pow(max(dot(n, half_), 0.0), 10.0 + 50.0 * u_gloss) * u_gloss * 0.35 * step(0.0, ndl);
+        rgb = rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec + rim * 0.18 * (ambient + rgb);
+    }
+    rgb += emit;
+    float f = fogFactor(distance(u_eye, v_world));
+    rgb = mix(u_fogColor, rgb, f);
+    o_color = vec4(rgb, base.a);
+}
+)";
+
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_ndc = p * 2.0 - 1.0;
+    gl_Position = vec4(v_ndc, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_bottom;
+uniform float u_exponent;
+uniform vec3 u_sunDir;   // the way sunlight travels
+uniform vec3 u_sunColor;
+out vec4 o_color;
+void main() {
+    vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
+    vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float y = dir.y;
+    vec3 c;
+    if (y >= 0.0)
+        c = mix(u_horizon, u_top, pow(clamp(y * 1.25, 0.0, 1.0), max(u_exponent, 0.05) * 0.7));
+    else
+        c = mix(u_horizon, u_bottom, pow(clamp(-y * 2.5, 0.0, 1.0), 0.6));
+    float sun = max(dot(dir, -u_sunDir), 0.0);
+    c += u_sunColor * (pow(sun, 300.0) * 0.5 + pow(sun, 12.0) * 0.12);
+    o_color = vec4(c, 1.0);
+}
+)";
+
+const char* const kQuadVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 4) in vec4 a_params;
+layout(location = 5) in vec4 a_shape;
+uniform mat4 u_viewProj;
+uniform vec3 u_eye;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_params;
+out vec4 v_shape;
+out float v_dist;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_params = a_params;
+    v_shape = a_shape;
+    v_dist = distance(u_eye, a_position);
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kQuadFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_params;
+in vec4 v_shape;
+in float v_dist;
+uniform sampler2D u_tex;
+uniform vec4 u_fog;
+uniform vec3 u_fogColor;
+out vec4 o_color;
+float fogFactor(float d) {
+    int mode = int(u_fog.w + 0.5);
+    if (mode == 1) return clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
+    if (mode == 2) return clamp(exp(-u_fog.z * d), 0.0, 1.0);
+    if (mode == 3) { float k = u_fog.z * d; return clamp(exp(-k * k), 0.0, 1.0); }
+    return 1.0;
+}
+void main() {
+    vec4 c = texture(u_tex, v_uv) * v_color;
+    float radius = v_params.x;
+    if (radius > 0.0) {
+        // Rounded rectangle: distance to the rounded outline in pixels, antialiased over one pixel.
+        vec2 q = abs(v_shape.xy) - (v_shape.zw - vec2(radius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (c.a <= 0.002) discard;
+    c.rgb = mix(u_fogColor, c.rgb, fogFactor(v_dist));
+    o_color = c;
+}
+)";
+
+const char* const kTextVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_outline;
+layout(location = 4) in vec4 a_params;
+uniform mat4 u_viewProj;
+uniform vec2 u_atlasSize;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_outline;
+out vec4 v_params;
+void main() {
+    v_uv = a_uv / u_atlasSize;
+    v_color = a_color;
+    v_outline = a_outline;
+    v_params = a_params;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+// params: x outline width and y softness in distance units (1 = the whole field),
+// z extra weight, w 1 for a shadow copy.
+const char* const kTextFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_outline;
+in vec4 v_params;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() {
+    float d = texture(u_tex, v_uv).r;
+    float aa = max(fwidth(d) * 0.7, 0.004);
+    float edge = 0.5 - v_params.z;
+    float outline = v_params.x;
+    vec4 c;
+    if (v_params.w > 0.5) {
+        float soft = max(v_params.y, aa);
+        c = vec4(v_color.rgb, v_color.a * smoothstep(edge - outline - soft, edge - outline + soft, d));
+    } else {
+        float fill = smoothstep(edge - aa, edge + aa, d);
+        if (outline > 0.0) {
+            float outer = smoothstep(edge - outline - aa, edge - outline + aa, d);
+            c = mix(v_outline, v_color, fill);
+            c.a *= outer;
+        } else {
+            c = vec4(v_color.rgb, v_color.a * fill);
+        }
+    }
+    if (c.a <= 0.003) discard;
+    o_color = c;
+}
+)";
+
+} // namespace engine::glsl

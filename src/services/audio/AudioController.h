@@ -1,0 +1,67 @@
+#pragma once
+// The game's one sound-effect player: plays effects by kind on two alternating
+// sources, raises the pitch of quick repeats (combos) and plays footsteps while
+// the runner runs.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "services/audio/AudioType.h"
+
+namespace Game {
+
+class GameplayController;
+
+struct AudioClipInfo {
+    const engine::AudioClip* audioClip = nullptr;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool combo = false;
+    float comboWindow = 0.0f;
+};
+
+class AudioController : public engine::Component {
+public:
+    static inline AudioController* Instance = nullptr;
+
+    engine::AudioSource* audioSource = nullptr;
+    engine::AudioSource* audioSource2 = nullptr;
+    engine::AudioSource* audioSourceFootstep = nullptr;
+    std::array<std::optional<AudioClipInfo>, kAudioTypeCount> audiosNew{};
+    std::vector<const engine::AudioClip*> footstepClips;
+    bool playFootsteps = true;
+    float footstepSpeed = 0.3f;
+    float comboPitchIncrease = 0.08f;
+    bool enabled = false;
+    GameplayController* gameplayController = nullptr;
+
+    // Reads the kinds' clips and settings from a content file (see assets/audio/effects.json).
+    bool LoadSettings(const std::string& path);
+    void RequestAudio(AudioType type);
+    void AudioTest(AudioType type);
+    void CheckAudioEnabled();
+
+    int index() const { return _index; }
+    bool isPlayerRunning() const { return _isPlayerRunning; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void UpdateCombo(AudioType type, float now);
+
+    int _index = 0;
+    float _footstepTimer = 0.0f;
+    bool _isPlayerRunning = false;
+    std::array<int, kAudioTypeCount> _audioCombos{};
+    std::array<float, kAudioTypeCount> _audioComboRecordTimes{};
+    std::array<bool, kAudioTypeCount> _hasCombo{};
+    engine::EventToken _startedToken, _stoppedToken, _muteToken;
+};
+
+} // namespace Game

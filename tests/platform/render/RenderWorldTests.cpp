@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts the visibility callbacks its object receives.
+struct VisibilityProbe : Component {
+    int visible = 0;
+    int invisible = 0;
+    void OnBecameVisible() override { ++visible; }
+    void OnBecameInvisible() override { ++invisible; }
+};
+
+class RenderWorldTest : public ::testing::Test {
+protected:
+    World world;
+    RenderWorld& rw = world.AddSystem<RenderWorld>();
+    std::shared_ptr<Mesh> box = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+    std::shared_ptr<Material> grey = Material::Create("Standard");
+    Camera* camera = nullptr;
+
+    void SetUp() override {
+        GameObject* go = GameObject::Create("Camera");
+        camera = go->AddComponent<Camera>();
+        camera->SetTargetSize(1000, 500);
+        camera->farClipPlane = 100.0f;
+    }
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            world.Frame(1.0f / 60.0f);
+    }
+    MeshRenderer* Box(Vector3 at, std::shared_ptr<Material> m = nullptr) {
+        GameObject* go = GameObject::Create("Box");
+        go->transform()->SetPosition(at);
+        return go->AddComponent<MeshRenderer>(box, m ? m : grey);
+    }
+    const NullRenderer::Stats& stats() { return rw.GetBackend<NullRenderer>()->stats(); }
+};
+
+} // namespace
+
+TEST_F(RenderWorldTest, CullsAgainstTheCameraFrustum) {
+    struct Case {
+        Vector3 at;
+        bool visible;
+    } cases[] = {
+        {{0, 0, 10}, true},    // ahead
+        {{0, 0, -10}, false},  // behind
+        {{0, 0, 150}, false},  // past the far plane
+        {{0, 0, 99.8f}, true}, // box reaching over the far plane
+        {{40, 0, 10}, false},  // far to the right
+        {{0, 0, 0.0f}, true},  // around the eye, crossing the near plane
+    };
+    std::vector<MeshRenderer*> boxes;
+    for (const Case& c : cases)
+        boxes.push_back(Box(c.at));
+    Frame();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        EXPECT_EQ(boxes[i]->isVisible(), cases[i].visible) << "case " << i;
+    EXPECT_EQ(stats().considered, 6);
+    EXPECT_EQ(stats().culled, 3);
+
+    // Turning the camera round swaps ahead and behind.
+    camera->transform()->SetEulerAngles({0, 180, 0});
+    Frame();
+    EXPECT_FALSE(boxes[0]->isVisible());
+    EXPECT_TRUE(boxes[1]->isVisible());
+}
+
+TEST_F(RenderWorldTest, VisibilityCallbacksFireOncePerChange) {
+    MeshRenderer* r = Box({0, 0, 10});
+    auto* probe = r->gameObject()->AddComponent<VisibilityProbe>();
+    Frame(3);
+    EXPECT_EQ(probe->visible, 1);
+    EXPECT_EQ(probe->invisible, 0);
+
+    r->transform()->SetPosition({0, 0, -10});
+    Frame(3);
+    EXPECT_EQ(probe->visible, 1);
+    EXPECT_EQ(probe->invisible, 1);
+
+    r->transform()->SetPosition({0, 0, 5});
+    Frame();
+    EXPECT_EQ(probe->visible, 2);
+
+    // A renderer leaving the world while seen becomes invisible (reported in the next render pass).
+    r->SetEnabled(false);
+    EXPECT_FALSE(r->isVisible());
+    Frame(2);
+    EXPECT_EQ(probe->invisible, 2);
+    r->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(probe->visible, 3);
+
+    // Switching the only camera off hides everything.
+    camera->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(probe->invisible, 3);
+    EXPECT_FALSE(r->isVisible());
+    camera->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(probe->visible, 4);
+
+    // A destroyed object hears nothing more.
+    Object::Destroy(r->gameObject());
+    Frame(2);
+    EXPECT_TRUE(rw.renderers().empty());
+}
+
+TEST_F(RenderWorldTest, CullingMaskSkipsLayers) {
+    MeshRenderer* r = Box({0, 0, 10});
+    r->gameObject()->SetLayer(5);
+    camera->cullingMask = ~(1 << 5);
+    Frame();
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(stats().considered, 0);
+}
+
+TEST_F(RenderWorldTest, CountsObjectsTrianglesAndBatches) {
+    auto red = Material::Create("Standard");
+    for (int i = 0; i < 4; ++i)
+        Box({static_cast<float>(i) - 2.0f, 0, 10});
+    for (int i = 0; i < 2; ++i)
+        Box({static_cast<float>(i), 2, 12}, red);
+    Box({0, 0, -20}); // behind: culled
+    // One renderer whose own instance differs from the shared grey material.
+    Box({0, -2, 10})->material()->SetColor(Color::yellow());
+
+    auto sprite = Sprite::Create(std::make_shared<Texture>(64, 64), {}, {0.5f, 0.5f}, 64.0f);
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::Create("Sprite");
+        go->transform()->SetPosition({0, 0, 8.0f + static_cast<float>(i)});
+        go->AddComponent<SpriteRenderer>(sprite);
+    }
+    GameObject::Create("Label")->AddComponent<TextLabel>("Hi 5", 0.5f)->transform()->SetPosition({0, 1, 6});
+    GameObject::Create("Sun")->AddComponent<Light>()->shadows = Light::Shadows::Soft;
+
+    Frame();
+    const auto& s = stats();
+    int boxTriangles = box->triangleCount();
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_EQ(s.visible, 4 + 2 + 1 + 3 + 1);
+    EXPECT_EQ(s.culled, 1);
+    EXPECT_EQ(s.drawCalls, 11);
+    EXPECT_EQ(s.opaqueItems, 7);
+    EXPECT_EQ(s.transparentItems, 4);
+    // grey x4, red x2, the instance, sprites sharing texture and material, the label.
+    EXPECT_EQ(s.batches, 5);
+    EXPECT_EQ(s.triangles, 7 * boxTriangles + 3 * 2 + 3 * 2);
+    EXPECT_EQ(s.sprites, 3);
+    EXPECT_EQ(s.labels, 1);
+    EXPECT_EQ(s.lights, 1);
+    EXPECT_EQ(s.shadowLights, 1);
+}
+
+TEST_F(RenderWorldTest, TransparentItemsSortByOrderThenBackToFront) {
+    auto sprite = Sprite::Create(std::make_shared<Texture>(8, 8));
+    auto make = [&](const char* name, float z, int order) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition({0, 0, z});
+        go->AddComponent<SpriteRenderer>(sprite)->sortingOrder = order;
+    };
+    make("near", 5, 0);
+    make("far", 20, 0);
+    make("onTop", 30, 1);
+    make("middle", 10, 0);
+    Frame();
+    std::vector<std::string> order;
+    for (const RenderItem& item : rw.GetBackend<NullRenderer>()->lastCull().transparent)
+        order.push_back(item.renderer->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"far", "middle", "near", "onTop"}));
+}
+
+TEST_F(RenderWorldTest, WorldBoundsFollowTheTransformAndMesh) {
+    MeshRenderer* r = Box({1, 2, 3});
+    r->transform()->SetLocalScale({2, 1, 1});
+    Bounds b = r->bounds();
+    EXPECT_NEAR(b.center.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.extents.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(b.extents.y, 0.5f, 1e-5f);
+
+    r->transform()->SetEulerAngles({0, 90, 0}); // the long side now runs along Z
+    b = r->bounds();
+    EXPECT_NEAR(b.extents.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(b.extents.z, 1.0f, 1e-4f);
+
+    r->transform()->SetLocalScale({1, 1, 1});
+    r->transform()->SetEulerAngles({0, 45, 0});
+    EXPECT_NEAR(r->bounds().extents.x, std::sqrt(0.5f), 1e-4f);
+
+    // A mesh edited in place (bounds recalculated) shows in the renderer's bounds.
+    auto big = std::make_shared<Mesh>(MeshBuilder::Box({4, 4, 4}));
+    r->mesh = big;
+    EXPECT_NEAR(r->bounds().extents.y, 2.0f, 1e-4f);
+}
+
+TEST_F(RenderWorldTest, ComponentsRegisterWhileEnabled) {
+    MeshRenderer* r = Box({0, 0, 10});
+    auto* light = GameObject::Create("Light")->AddComponent<Light>(Light::Type::Point);
+    EXPECT_EQ(rw.renderers().size(), 1u);
+    EXPECT_EQ(rw.lights().size(), 1u);
+    EXPECT_EQ(rw.cameras().size(), 1u);
+    r->gameObject()->SetActive(false);
+    light->SetEnabled(false);
+    EXPECT_TRUE(rw.renderers().empty());
+    EXPECT_TRUE(rw.lights().empty());
+    r->gameObject()->SetActive(true);
+    EXPECT_EQ(rw.renderers().size(), 1u);
+}
+
+TEST(RenderSettingsTest, FogFactor) {
+    RenderSettings s;
+    EXPECT_EQ(s.FogFactor(500.0f), 1.0f); // fog off
+    s.fog = true;
+    s.fogStartDistance = 10.0f;
+    s.fogEndDistance = 30.0f;
+    EXPECT_FLOAT_EQ(s.FogFactor(5.0f), 1.0f);
+    EXPECT_FLOAT_EQ(s.FogFactor(20.0f), 0.5f);
+    EXPECT_FLOAT_EQ(s.FogFactor(40.0f), 0.0f);
+    s.fogMode = RenderSettings::FogMode::Exponential;
+    s.fogDensity = 0.1f;
+    EXPECT_NEAR(s.FogFactor(10.0f), std::exp(-1.0f), 1e-5f);
+}
+
+TEST(TextLabelTest, CountsCodePointsAndEstimatesBounds) {
+    World world;
+    auto* label = GameObject::Create("L")->AddComponent<TextLabel>("已解锁 ok", 2.0f);
+    EXPECT_EQ(label->characterCount(), 6);
+    EXPECT_EQ(label->glyphCount(), 5);
+    Vector2 size = label->size();
+    EXPECT_FLOAT_EQ(size.x, 6 * 2.0f * TextLabel::kEstimatedAdvance);
+    EXPECT_FLOAT_EQ(size.y, 2.0f);
+    label->SetAlignment(TextLabel::Alignment::Left);
+    EXPECT_NEAR(label->localBounds().min().x, 0.0f, 1e-6f);
+    uint32_t v = label->version();
+    label->SetText("已解锁 ok");
+    EXPECT_EQ(label->version(), v); // same text: no relayout
+    label->SetText("a\nbcd");
+    EXPECT_EQ(label->lineCount(), 2);
+    label->SetMeasuredSize({3, 1});
+    EXPECT_EQ(label->size(), Vector2(3, 1));
+}
