@@ -13,56 +13,7 @@
 #include "platform/core/World.h"
 #include "platform/tween/Tweens.h"
 
-namespace {
-size_t g_allocations = 0;
-
-void* Allocate(size_t size, size_t alignment) {
-    ++g_allocations;
-    size = size ? size : 1;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new[](size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new(size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<size_t>(a));
-}
-void* operator new[](size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<size_t>(a));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "../tests/support/AllocationHook.h"
 
 namespace {
 
@@ -88,9 +39,9 @@ void BM_TweenUpdate(benchmark::State& state) {
     size_t allocations = 0;
     int64_t frames = 0;
     for (auto _ : state) {
-        const size_t before = g_allocations;
+        const size_t before = mp_test::AllocationCount();
         tweens.Update(kFrame, kFrame);
-        allocations += g_allocations - before;
+        allocations += mp_test::AllocationCount() - before;
         ++frames;
     }
     benchmark::DoNotOptimize(values.data());
@@ -123,9 +74,9 @@ void BM_TweenStartComplete(benchmark::State& state) {
     size_t allocations = 0;
     int64_t ops = 0;
     for (auto _ : state) {
-        const size_t before = g_allocations;
+        const size_t before = mp_test::AllocationCount();
         batch();
-        allocations += g_allocations - before;
+        allocations += mp_test::AllocationCount() - before;
         ops += kBatch;
     }
     benchmark::DoNotOptimize(completed);

@@ -8,44 +8,7 @@
 #include "AnimatorTestSupport.h"
 #include "platform/animation/ClipLibrary.h"
 
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "support/AllocationHook.h"
 
 using namespace engine;
 using animtest::AnimatorFixture;
@@ -92,12 +55,12 @@ TEST_F(AnimatorAllocationTest, SteadyStateStepsAllocateNothing) {
     fired.reserve(64);
     int impactsBefore = impacts;
 
-    g_allocations = 0;
-    g_counting = true;
+    if (!mp_test::kCountsAllocations) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+    const size_t before = mp_test::AllocationCount();
     play(360);
-    g_counting = false;
+    const size_t allocations = mp_test::AllocationCount() - before;
 
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(impacts - impactsBefore, 4) << "the steps did run the punches";
     EXPECT_GT(behaviourCalls, 4);
 }

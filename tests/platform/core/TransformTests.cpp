@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "support/MathAsserts.h"
+
 #include "platform/core/World.h"
 
 using namespace engine;
 
 namespace {
 void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
+    mp_test::ExpectNear(a, b, eps);
 }
 
 class TransformTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/MathAsserts.h"
+
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
@@ -9,9 +11,7 @@ using namespace engine;
 namespace {
 
 void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
+    mp_test::ExpectNear(a, b, eps);
 }
 
 class CameraTest : public ::testing::Test {

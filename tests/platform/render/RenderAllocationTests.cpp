@@ -14,44 +14,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "support/AllocationHook.h"
 
 using namespace engine;
 
@@ -96,13 +59,13 @@ TEST(RenderAllocationTest, SteadyStateRenderPhaseDoesNotAllocate) {
     };
     for (int i = 0; i < 200; ++i)
         frame(i);
-    int before = watcher->changes;
-    g_counting = true;
-    g_allocations = 0;
+    int changesBefore = watcher->changes;
+    if (!mp_test::kCountsAllocations) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+    const size_t before = mp_test::AllocationCount();
     for (int i = 200; i < 400; ++i)
         frame(i); // whole frames: every phase is counted
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
-    EXPECT_GT(watcher->changes, before);
+    const size_t allocations = mp_test::AllocationCount() - before;
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(watcher->changes, changesBefore);
     EXPECT_GT(fx->particleCount(), 0);
 }

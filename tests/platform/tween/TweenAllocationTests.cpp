@@ -9,70 +9,13 @@
 #include "TweenTestSupport.h"
 #include "platform/core/GameObject.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MP_COUNT_ALLOCATIONS 0
-#else
-#define MP_COUNT_ALLOCATIONS 1
-namespace {
-size_t g_allocations = 0;
-
-void* Allocate(size_t size, size_t alignment) {
-    ++g_allocations;
-    size = size ? size : 1;
-    void* p = alignment > alignof(std::max_align_t)
-                  ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                  : std::malloc(size);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new[](size_t size) {
-    return Allocate(size, 0);
-}
-void* operator new(size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<size_t>(a));
-}
-void* operator new[](size_t size, std::align_val_t a) {
-    return Allocate(size, static_cast<size_t>(a));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-
-#endif
+#include "support/AllocationHook.h"
 
 using namespace engine;
 using TweenAllocation = tween_test::TweenWorld;
 
 TEST_F(TweenAllocation, SteadyStateStartRunAndCompleteAllocateNothing) {
-#if !MP_COUNT_ALLOCATIONS
-    GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
-#else
+    if (!mp_test::kCountsAllocations) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
     Transform* t = GameObject::Create("target")->transform();
     float value = 0;
     int done = 0;
@@ -104,10 +47,9 @@ TEST_F(TweenAllocation, SteadyStateStartRunAndCompleteAllocateNothing) {
         round(); // the pool and its lists grow to this workload
     ASSERT_EQ(Tweens::ActiveCount(), 0);
     const int before = done;
-    const size_t allocations = g_allocations;
+    const size_t allocations = mp_test::AllocationCount();
     for (int i = 0; i < 50; ++i)
         round();
-    EXPECT_EQ(g_allocations - allocations, 0u);
+    EXPECT_EQ(mp_test::AllocationCount() - allocations, 0u);
     EXPECT_EQ(done - before, 50 * 4);
-#endif
 }
