@@ -5,11 +5,14 @@
 //   BM_PhysicsRaycast       one ray across the whole road (items = rays)
 //   BM_PhysicsOverlapSphere one small sphere query in the crowd (items = queries)
 //   BM_CharacterMove        one character-controller move along the road (items = moves)
+// Each also reports the heap allocations per iteration (a steady state should make none).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -19,8 +22,38 @@
 #include "platform/physics/SphereCollider.h"
 
 namespace {
+int64_t g_allocations = 0;
+}
+
+// Counting replacements of the global allocation functions (GCC cannot tell that
+// these free() calls pair with the malloc() above).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
 
 using namespace engine;
+
+// Allocations per iteration of the timed loop.
+struct AllocationCount {
+    int64_t start = g_allocations;
+    void Report(benchmark::State& state) const {
+        state.counters["allocs/iter"] =
+            static_cast<double>(g_allocations - start) / static_cast<double>(state.iterations());
+    }
+};
 
 constexpr int kMovers = 150;
 constexpr int kStatics = 1000;
@@ -57,11 +90,13 @@ struct Road {
             float x = (Random01() - 0.5f) * 10.0f, zz = Random01() * kRoadLength;
             if (i < 20) {
                 // Road slabs: long, thin, under the crowd.
-                go->transform()->SetPosition({0, -0.5f, (static_cast<float>(i) + 0.5f) * kRoadLength / 20.0f});
+                go->transform()->SetPosition(
+                    {0, -0.5f, (static_cast<float>(i) + 0.5f) * kRoadLength / 20.0f});
                 go->AddComponent<BoxCollider>()->SetSize({12, 1, kRoadLength / 20.0f});
                 continue;
             }
-            go->transform()->SetPositionAndRotation({x, 0.5f, zz}, Quaternion::Euler(0, Random01() * 90.0f, 0));
+            go->transform()->SetPositionAndRotation({x, 0.5f, zz},
+                                                    Quaternion::Euler(0, Random01() * 90.0f, 0));
             auto* box = go->AddComponent<BoxCollider>();
             box->SetSize({0.6f + Random01(), 1.0f, 0.6f + Random01()});
             box->SetTrigger(i % 5 != 0); // one in five is a solid obstacle
@@ -69,7 +104,8 @@ struct Road {
         // The crowd: a loose block of followers behind the runner.
         for (int i = 0; i < kMovers; ++i) {
             GameObject* go = GameObject::Create("Follower");
-            offsets.push_back({(static_cast<float>(i % 10) - 4.5f) * 0.8f, 0.5f, -static_cast<float>(i / 10) * 0.8f});
+            offsets.push_back(
+                {(static_cast<float>(i % 10) - 4.5f) * 0.8f, 0.5f, -static_cast<float>(i / 10) * 0.8f});
             go->transform()->SetPosition(offsets.back());
             auto* s = go->AddComponent<SphereCollider>();
             s->SetRadius(0.35f);
@@ -94,15 +130,18 @@ struct Road {
 
 void BM_PhysicsStep(benchmark::State& state) {
     Road road;
-    for (int i = 0; i < 120; ++i) { // warm up: grid cells and contact tables reach their size
+    // Warm up over a whole lap of the road, so that every contact list has met the crowd once.
+    for (int i = 0; i < static_cast<int>(kRoadLength / (8.0f * kFrame)) + 60; ++i) {
         road.MoveCrowd();
         road.physics.Step(kFrame);
     }
     road.contacts = 0;
+    AllocationCount allocations;
     for (auto _ : state) {
         road.MoveCrowd();
         road.physics.Step(kFrame);
     }
+    allocations.Report(state);
     state.SetItemsProcessed(state.iterations() * kMovers);
     state.counters["callbacks/step"] =
         benchmark::Counter(static_cast<double>(road.contacts) / static_cast<double>(state.iterations()));
@@ -114,7 +153,10 @@ void BM_PhysicsStepIdle(benchmark::State& state) {
     Road road;
     road.MoveCrowd();
     road.physics.Step(kFrame);
-    for (auto _ : state) road.physics.Step(kFrame);
+    AllocationCount allocations;
+    for (auto _ : state)
+        road.physics.Step(kFrame);
+    allocations.Report(state);
     state.SetItemsProcessed(state.iterations() * (kMovers + kStatics));
 }
 BENCHMARK(BM_PhysicsStepIdle)->Unit(benchmark::kMicrosecond);
@@ -123,11 +165,13 @@ void BM_PhysicsRaycast(benchmark::State& state) {
     Road road;
     RaycastHit hit;
     float x = -5.0f;
+    AllocationCount allocations;
     for (auto _ : state) {
         x = x > 5.0f ? -5.0f : x + 0.01f;
         bool found = road.physics.Raycast(Ray({x, 0.5f, -1.0f}, {0, 0, 1}), hit);
         benchmark::DoNotOptimize(found);
     }
+    allocations.Report(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsRaycast);
@@ -137,10 +181,13 @@ void BM_PhysicsOverlapSphere(benchmark::State& state) {
     std::vector<Collider*> found;
     found.reserve(64);
     int i = 0;
+    road.physics.OverlapSphere({}, 1.0f, found);
+    AllocationCount allocations;
     for (auto _ : state) {
         Vector3 c = road.movers[static_cast<size_t>(i++ % kMovers)]->position();
         benchmark::DoNotOptimize(road.physics.OverlapSphere(c, 1.0f, found));
     }
+    allocations.Report(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsOverlapSphere);
@@ -153,11 +200,14 @@ void BM_CharacterMove(benchmark::State& state) {
     cc->SetCenter({0, 1, 0});
     road.physics.Step(kFrame);
     float angle = 0.0f;
+    cc->Move({0, -0.01f, 0});
+    AllocationCount allocations;
     for (auto _ : state) {
         angle += 0.02f;
         Vector3 motion{std::sin(angle) * 0.08f, -0.01f, std::cos(angle) * 0.08f};
         benchmark::DoNotOptimize(cc->Move(motion));
     }
+    allocations.Report(state);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CharacterMove);

@@ -18,7 +18,8 @@ void BoxCollider::SetSize(Vector3 size) {
 
 void BoxCollider::BuildShape(WorldShape& out) const {
     const Transform* t = transform();
-    out = WorldShape::Box(t->TransformPoint(_center), t->rotation(), Vector3::Scale(_size, t->lossyScale()) * 0.5f);
+    out = WorldShape::Box(t->TransformPoint(_center), t->rotation(),
+                          Vector3::Scale(_size, t->lossyScale()) * 0.5f);
 }
 
 } // namespace engine

@@ -48,7 +48,8 @@ void BroadphaseGrid::Grow() {
     for (size_t k = 0; k < oldKeys.size(); ++k) {
         if (oldKeys[k] == kEmpty) continue;
         size_t i = Hash(oldKeys[k]) & mask;
-        while (_keys[i] != kEmpty) i = (i + 1) & mask;
+        while (_keys[i] != kEmpty)
+            i = (i + 1) & mask;
         _keys[i] = oldKeys[k];
         _values[i] = oldValues[k];
     }

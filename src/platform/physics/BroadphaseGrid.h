@@ -44,7 +44,8 @@ public:
                 for (int32_t x = r.x0; x <= r.x1; ++x) {
                     int32_t cell = Find(Key(x, y, z));
                     if (cell < 0) continue;
-                    for (uint32_t item : _cells[static_cast<size_t>(cell)]) f(item);
+                    for (uint32_t item : _cells[static_cast<size_t>(cell)])
+                        f(item);
                 }
     }
 

@@ -23,7 +23,9 @@ WorldShape CharacterController::ShapeAt(Vector3 position) const {
     return WorldShape::Capsule(c - half, c + half, r);
 }
 
-void CharacterController::BuildShape(WorldShape& out) const { out = ShapeAt(transform()->position()); }
+void CharacterController::BuildShape(WorldShape& out) const {
+    out = ShapeAt(transform()->position());
+}
 
 void CharacterController::SetRadius(float radius) {
     if (radius == _radius) return;
@@ -60,7 +62,9 @@ void CharacterController::GatherNear(const WorldShape& capsule, float extraUp) {
     const int layer = gameObject()->layer();
     for (uint32_t j : pw._candidates) {
         const PhysicsWorld::Proxy& q = pw._proxies[j];
-        if (q.collider == this || q.isTrigger || !pw.LayersCollide(layer, q.object->layer()) || !q.collider->IsAlive()) continue;
+        if (q.collider == this || q.isTrigger || !pw.LayersCollide(layer, q.object->layer()) ||
+            !q.collider->IsAlive())
+            continue;
         if (q.transform->IsChildOf(self)) continue; // the controller's own parts
         _near.push_back(j);
     }
@@ -135,7 +139,8 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
                 pushed = true;
                 Vector3 pn = push.normalized();
                 bool known = false;
-                for (int k = 0; k < planeCount; ++k) known |= Vector3::Dot(planes[k], pn) > 0.99f;
+                for (int k = 0; k < planeCount; ++k)
+                    known |= Vector3::Dot(planes[k], pn) > 0.99f;
                 if (!known && planeCount < 4) planes[planeCount++] = pn;
                 AddHit(q.collider, shapes::ClosestPoint(q.shape, sc.point), n);
             }
@@ -153,7 +158,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         depenetrate();
     }
 
-    _grounded = Any(_flags & CollisionFlags::Below);
+    _grounded = HasFlag(_flags, CollisionFlags::Below);
     if (!_grounded && motion.y <= 0.0f) {
         // Ground within the skin width below: settle onto it (keeps the controller on
         // the floor and on gentle downward slopes instead of hovering).
@@ -162,7 +167,7 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
         size_t hitsBefore = _hits.size();
         pos -= Vector3::up() * (skinWidth + 0.001f);
         depenetrate();
-        _grounded = Any(_flags & CollisionFlags::Below);
+        _grounded = HasFlag(_flags, CollisionFlags::Below);
         if (!_grounded) {
             pos = before;
             _flags = flagsBefore;
@@ -196,7 +201,8 @@ void CharacterController::DispatchHits(Vector3 motion, float length) {
         for (size_t k = 0; k < components.size(); ++k) {
             Component* c = components[k].get();
             if (!c->IsAlive()) continue;
-            if (auto* handler = dynamic_cast<ControllerColliderHitHandler*>(c)) handler->OnControllerColliderHit(hit);
+            if (auto* handler = dynamic_cast<ControllerColliderHitHandler*>(c))
+                handler->OnControllerColliderHit(hit);
             if (!go->IsAlive() || !go->activeInHierarchy()) return;
         }
     }

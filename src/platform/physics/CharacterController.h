@@ -26,7 +26,10 @@ constexpr CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
 constexpr CollisionFlags operator&(CollisionFlags a, CollisionFlags b) {
     return static_cast<CollisionFlags>(static_cast<uint8_t>(a) & static_cast<uint8_t>(b));
 }
-constexpr bool Any(CollisionFlags f) { return f != CollisionFlags::None; }
+// True when flags has any of the bits of flag.
+constexpr bool HasFlag(CollisionFlags flags, CollisionFlags flag) {
+    return (flags & flag) != CollisionFlags::None;
+}
 
 struct ControllerColliderHit {
     CharacterController* controller = nullptr;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Collider::~Collider() { Detach(); }
+Collider::~Collider() {
+    Detach();
+}
 
 void Collider::Detach() {
     if (_physics) _physics->Unregister(this);
@@ -15,7 +17,9 @@ void Collider::Detach() {
     _rigidbody = nullptr;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Of(world()).Register(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Of(world()).Register(this);
+}
 
 void Collider::SetTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
@@ -31,7 +35,9 @@ void Collider::OnDisable() {
     if (_physics) _physics->NoteDisabled(this);
 }
 
-void Collider::OnDestroy() { Detach(); }
+void Collider::OnDestroy() {
+    Detach();
+}
 
 Bounds Collider::bounds() const {
     WorldShape s;
@@ -66,7 +72,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return _rigidbody && _rigidbody->IsAlive() && _rigidbody->isActiveAndEnabled() ? _rigidbody : nullptr;
 }
 
-Vector3 Collider::ClosestPoint(Vector3 position) const { return shapes::ClosestPoint(worldShape(), position); }
+Vector3 Collider::ClosestPoint(Vector3 position) const {
+    return shapes::ClosestPoint(worldShape(), position);
+}
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     if (!isActiveAndEnabled() || ray.direction.sqrMagnitude() < 0.5f) return false;

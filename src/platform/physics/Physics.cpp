@@ -43,18 +43,19 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
     return w && w->Raycast(ray, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
     RaycastHit hit;
     return Raycast(ray, hit, maxDistance, layerMask, triggers);
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
     return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
 }
 
-int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance, uint32_t layerMask,
-                        QueryTriggerInteraction triggers) {
+int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance,
+                        uint32_t layerMask, QueryTriggerInteraction triggers) {
     results.clear();
     PhysicsWorld* w = world();
     return w ? w->RaycastAll(ray, results, maxDistance, layerMask, triggers) : 0;
@@ -67,11 +68,11 @@ int Physics::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>&
     return w ? w->OverlapSphere(center, radius, results, layerMask, triggers) : 0;
 }
 
-int Physics::OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results, Quaternion orientation,
-                        uint32_t layerMask, QueryTriggerInteraction triggers) {
+int Physics::OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
+                        Quaternion orientation, uint32_t layerMask, QueryTriggerInteraction triggers) {
     results.clear();
     PhysicsWorld* w = world();
-    return w ? w->OverlapBox(center, halfExtents, orientation, results, layerMask, triggers) : 0;
+    return w ? w->OverlapBox(center, halfExtents, results, orientation, layerMask, triggers) : 0;
 }
 
 int Physics::OverlapCapsule(Vector3 point0, Vector3 point1, float radius, std::vector<Collider*>& results,
@@ -81,7 +82,8 @@ int Physics::OverlapCapsule(Vector3 point0, Vector3 point1, float radius, std::v
     return w ? w->OverlapCapsule(point0, point1, radius, results, layerMask, triggers) : 0;
 }
 
-bool Physics::CheckSphere(Vector3 center, float radius, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(Vector3 center, float radius, uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
     PhysicsWorld* w = world();
     return w && w->CheckSphere(center, radius, layerMask, triggers);
 }

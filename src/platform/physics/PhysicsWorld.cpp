@@ -16,12 +16,12 @@ namespace {
 
 // A collider touching more cells than this is kept out of the grid (a ground plane, a long road).
 constexpr int64_t kMaxGridCells = 1024;
-constexpr float kSlop = 0.002f;         // penetration left alone so resting contacts stay found
-constexpr float kCorrection = 0.8f;     // share of the remaining penetration removed per iteration
-constexpr float kSleepSpeed = 0.05f;    // m/s and rad/s
-constexpr float kSleepDelay = 0.5f;     // seconds still before a body sleeps
+constexpr float kSlop = 0.002f;      // penetration left alone so resting contacts stay found
+constexpr float kCorrection = 0.8f;  // share of the remaining penetration removed per iteration
+constexpr float kSleepSpeed = 0.05f; // m/s and rad/s
+constexpr float kSleepDelay = 0.5f;  // seconds still before a body sleeps
 constexpr float kContactSpinDamping = 10.0f;
-constexpr uint16_t kRestSteps = 30;     // steps still before a moving collider returns to the grid
+constexpr uint16_t kRestSteps = 30; // steps still before a moving collider returns to the grid
 
 bool AabbOverlap(Vector3 amn, Vector3 amx, Vector3 bmn, Vector3 bmx) {
     return amn.x <= bmx.x && amx.x >= bmn.x && amn.y <= bmx.y && amx.y >= bmn.y && amn.z <= bmx.z &&
@@ -60,7 +60,9 @@ Vector3 MaskAngular(Vector3 v, RigidbodyConstraints c) {
     return v;
 }
 
-float InverseMass(const Rigidbody* rb) { return 1.0f / Mathf::Max(rb->mass, 1e-4f); }
+float InverseMass(const Rigidbody* rb) {
+    return 1.0f / Mathf::Max(rb->mass, 1e-4f);
+}
 
 // Delivers to every live component of an active object, stopping when the object dies or deactivates.
 template <class F> void SendTo(GameObject* go, F&& call) {
@@ -78,8 +80,12 @@ template <class F> void SendTo(GameObject* go, F&& call) {
 
 // --- RaycastHit ------------------------------------------------------------------
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 // --- construction ------------------------------------------------------------------
 
@@ -134,7 +140,8 @@ void PhysicsWorld::SetCellSize(float metres) {
 
 int PhysicsWorld::colliderCount() const {
     int n = 0;
-    for (const Proxy& p : _proxies) n += p.collider && p.active ? 1 : 0;
+    for (const ProxyHot& h : _hot)
+        n += h.active ? 1 : 0;
     return n;
 }
 
@@ -174,8 +181,9 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     set(b, a);
     if (before == ignore) return;
     // Every pair of those layers must be looked at again.
-    for (Proxy& p : _proxies)
-        if (p.collider && (p.object->layer() == a || p.object->layer() == b)) p.moved = true;
+    for (uint32_t i = 0; i < _proxies.size(); ++i)
+        if (_proxies[i].collider && (_proxies[i].object->layer() == a || _proxies[i].object->layer() == b))
+            SetMoved(i);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
@@ -191,9 +199,9 @@ uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
 
 void PhysicsWorld::Register(Collider* c) {
     if (c->_proxy >= 0) { // enabled again
-        Proxy& p = _proxies[static_cast<size_t>(c->_proxy)];
-        p.enabled = true;
-        p.dirty = true;
+        ProxyHot& h = _hot[static_cast<size_t>(c->_proxy)];
+        h.enabled = true;
+        h.dirty = true;
         return;
     }
     uint32_t index;
@@ -204,32 +212,64 @@ void PhysicsWorld::Register(Collider* c) {
         index = static_cast<uint32_t>(_proxies.size());
         _proxies.emplace_back();
         _bounds.emplace_back();
+        _hot.emplace_back();
     }
-    _bounds[index] = ProxyBounds{};
+    ResetProxy(index);
     Proxy& p = _proxies[index];
-    ResetProxy(p);
     p.collider = c;
     p.transform = c->transform();
     p.object = c->gameObject();
     p.isTrigger = c->_isTrigger;
-    p.enabled = true;
+    _hot[index].transform = p.transform;
+    _hot[index].enabled = true;
     p.isController = dynamic_cast<CharacterController*>(c) != nullptr;
     c->_physics = this;
     c->_proxy = static_cast<int32_t>(index);
     c->_ancestry = c->Ancestry();
     c->_rigidbody = c->FindRigidbody();
     p.hasBody = c->_rigidbody != nullptr;
+    UpdateLively(index);
 }
 
-void PhysicsWorld::ResetProxy(Proxy& p) {
-    // The lists keep their capacity for the next collider in this slot.
+void PhysicsWorld::ResetProxy(uint32_t index) {
+    Proxy& p = _proxies[index];
+    // The lists keep their capacity for the next collider in this slot, and an entry
+    // in the moved list stays accounted for.
     std::vector<uint64_t> contacts = std::move(p.contacts);
     std::vector<uint32_t> near = std::move(p.near);
+    bool inMovedList = p.inMovedList;
     contacts.clear();
     near.clear();
     p = Proxy{};
     p.contacts = std::move(contacts);
     p.near = std::move(near);
+    p.inMovedList = inMovedList;
+    _bounds[index] = ProxyBounds{};
+    _hot[index] = ProxyHot{};
+}
+
+void PhysicsWorld::SetMoved(uint32_t index) {
+    Proxy& p = _proxies[index];
+    p.moved = true;
+    if (p.inMovedList) return;
+    p.inMovedList = true;
+    _moved.push_back(index);
+}
+
+void PhysicsWorld::UpdateLively(uint32_t index) {
+    Proxy& p = _proxies[index];
+    bool want = p.collider && (p.hasBody || p.isController);
+    if (want == p.lively) return;
+    p.lively = want;
+    if (want) {
+        p.livelySlot = static_cast<uint32_t>(_lively.size());
+        _lively.push_back(index);
+    } else {
+        uint32_t last = _lively.back();
+        _lively[p.livelySlot] = last;
+        _proxies[last].livelySlot = p.livelySlot;
+        _lively.pop_back();
+    }
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -237,12 +277,15 @@ void PhysicsWorld::Unregister(Collider* c) {
     uint32_t index = static_cast<uint32_t>(c->_proxy);
     RemoveFromBroadphase(index);
     // Its contacts end silently.
-    while (!_proxies[index].contacts.empty()) RemoveContactAt(_pairs.Find(_proxies[index].contacts.back()));
+    while (!_proxies[index].contacts.empty())
+        RemoveContactAt(_pairs.Find(_proxies[index].contacts.back()));
     for (auto* list : {&_exits, &_enters, &_stays})
         for (PendingEvent& e : *list)
             if (e.a == c || e.b == c) e.a = e.b = nullptr;
     std::erase(_disabled, c);
-    ResetProxy(_proxies[index]);
+    _proxies[index].collider = nullptr;
+    UpdateLively(index);
+    ResetProxy(index);
     _freeProxies.push_back(index);
     c->_proxy = -1;
 }
@@ -250,18 +293,18 @@ void PhysicsWorld::Unregister(Collider* c) {
 void PhysicsWorld::NoteDisabled(Collider* c) {
     if (c->_proxy < 0) return;
     Proxy& p = _proxies[static_cast<size_t>(c->_proxy)];
-    p.enabled = false;
+    _hot[static_cast<size_t>(c->_proxy)].enabled = false;
     if (p.disabled) return;
     p.disabled = true;
     _disabled.push_back(c);
 }
 
 void PhysicsWorld::MarkDirty(Collider* c) {
-    if (c->_proxy >= 0) _proxies[static_cast<size_t>(c->_proxy)].dirty = true;
+    if (c->_proxy >= 0) _hot[static_cast<size_t>(c->_proxy)].dirty = true;
 }
 
 void PhysicsWorld::MarkMoved(Collider* c) {
-    if (c->_proxy >= 0) _proxies[static_cast<size_t>(c->_proxy)].moved = true;
+    if (c->_proxy >= 0) SetMoved(static_cast<uint32_t>(c->_proxy));
 }
 
 void PhysicsWorld::RefreshBodyColliders(Transform* root) {
@@ -269,11 +312,13 @@ void PhysicsWorld::RefreshBodyColliders(Transform* root) {
         if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_physics == this && c->_proxy >= 0) {
             c->_ancestry = c->Ancestry();
             c->_rigidbody = c->FindRigidbody();
-            Proxy& p = _proxies[static_cast<size_t>(c->_proxy)];
-            p.hasBody = c->_rigidbody != nullptr;
-            p.moved = true;
+            uint32_t index = static_cast<uint32_t>(c->_proxy);
+            _proxies[index].hasBody = c->_rigidbody != nullptr;
+            UpdateLively(index);
+            SetMoved(index);
         }
-    for (Transform* child : root->children()) RefreshBodyColliders(child);
+    for (Transform* child : root->children())
+        RefreshBodyColliders(child);
 }
 
 void PhysicsWorld::AddBody(Rigidbody* body) {
@@ -294,53 +339,61 @@ void PhysicsWorld::RemoveBody(Rigidbody* body) {
 // --- sync --------------------------------------------------------------------------
 
 void PhysicsWorld::SyncColliders() {
-    const uint32_t n = static_cast<uint32_t>(_proxies.size());
+    SyncAll();
+}
+
+void PhysicsWorld::SyncAll() {
+    const uint32_t n = static_cast<uint32_t>(_hot.size());
     for (uint32_t i = 0; i < n; ++i) {
         Prefetch(i + 8);
-        if (_proxies[i].collider) SyncProxy(i);
+        const ProxyHot& h = _hot[i];
+        if (!h.transform) continue;
+        if (h.enabled == h.active && (!h.active || (!h.dirty && h.transform->version() == h.version)))
+            continue;
+        SyncProxy(i);
     }
 }
 
 void PhysicsWorld::Prefetch(uint32_t index) const {
-    if (index >= _proxies.size()) return;
-    const Proxy& p = _proxies[index];
+    if (index >= _hot.size()) return;
     // The scan reads only each transform's version, which sits near the end of the
     // object; its line is asked for a few proxies ahead.
-    __builtin_prefetch(reinterpret_cast<const char*>(p.transform) + 192);
+    __builtin_prefetch(reinterpret_cast<const char*>(_hot[index].transform) + 192);
 }
 
 void PhysicsWorld::SyncProxy(uint32_t index) {
     Proxy& p = _proxies[index];
+    ProxyHot& h = _hot[index];
     Collider* c = p.collider;
     // Enabled state comes from OnEnable/OnDisable. A destroyed collider counts until it
     // unregisters at the end of its frame; callbacks are never delivered to it.
-    bool active = p.enabled;
-    if (!active) {
-        if (p.active) {
-            p.active = false;
-            p.moved = true;
+    if (!h.enabled) {
+        if (h.active) {
+            h.active = p.active = false;
+            SetMoved(index);
             RemoveFromBroadphase(index);
         }
         return;
     }
-    if (!p.active) {
-        p.active = true;
-        p.dirty = true;
+    if (!h.active) {
+        h.active = p.active = true;
+        h.dirty = true;
     }
     // Layers are read where pairs are classified, and shape settings mark the proxy
     // dirty, so only the transform's version is polled here.
-    uint32_t version = p.transform->version();
-    if (version == p.version && !p.dirty) return;
+    uint32_t version = h.transform->version();
+    if (version == h.version && !h.dirty) return;
     p.isTrigger = c->_isTrigger;
     uint64_t ancestry = c->Ancestry(); // a new parent may bring or take away a rigidbody
     if (ancestry != c->_ancestry) {
         c->_ancestry = ancestry;
         c->_rigidbody = c->FindRigidbody();
         p.hasBody = c->_rigidbody != nullptr;
+        UpdateLively(index);
     }
-    p.version = version;
-    p.dirty = false;
-    p.moved = true;
+    h.version = version;
+    h.dirty = false;
+    SetMoved(index);
     c->BuildShape(p.shape);
     p.shape.Aabb(_bounds[index].mn, _bounds[index].mx);
     // A collider placed for the first time rests in the grid; one that moves goes to the dynamic list.
@@ -351,9 +404,9 @@ void PhysicsWorld::SyncProxy(uint32_t index) {
 void PhysicsWorld::UpdateBroadphase(uint32_t index, bool moving) {
     Proxy& p = _proxies[index];
     BroadphaseGrid::Range r = _grid.RangeOf(_bounds[index].mn, _bounds[index].mx);
-    Place want = r.cellCount() > kMaxGridCells ? Place::Oversized
+    Place want = r.cellCount() > kMaxGridCells         ? Place::Oversized
                  : moving || p.place == Place::Dynamic ? Place::Dynamic
-                                                        : Place::Grid;
+                                                       : Place::Grid;
     if (p.place == want) {
         if (want == Place::Grid && !(r == p.range)) {
             _grid.Remove(index, p.range);
@@ -373,7 +426,9 @@ void PhysicsWorld::PlaceProxy(uint32_t index, Place place) {
     p.place = place;
     p.restSteps = 0;
     switch (place) {
-    case Place::Grid: _grid.Insert(index, p.range); break;
+    case Place::Grid:
+        _grid.Insert(index, p.range);
+        break;
     case Place::Oversized:
         p.slot = static_cast<uint32_t>(_oversized.size());
         _oversized.push_back(index);
@@ -382,7 +437,8 @@ void PhysicsWorld::PlaceProxy(uint32_t index, Place place) {
         p.slot = static_cast<uint32_t>(_dynamic.size());
         _dynamic.push_back(index);
         break;
-    case Place::None: break;
+    case Place::None:
+        break;
     }
 }
 
@@ -395,10 +451,17 @@ void PhysicsWorld::RemoveFromBroadphase(uint32_t index) {
         list.pop_back();
     };
     switch (p.place) {
-    case Place::Grid: _grid.Remove(index, p.range); break;
-    case Place::Oversized: unlist(_oversized); break;
-    case Place::Dynamic: unlist(_dynamic); break;
-    case Place::None: break;
+    case Place::Grid:
+        _grid.Remove(index, p.range);
+        break;
+    case Place::Oversized:
+        unlist(_oversized);
+        break;
+    case Place::Dynamic:
+        unlist(_dynamic);
+        break;
+    case Place::None:
+        break;
     }
     p.place = Place::None;
 }
@@ -415,7 +478,8 @@ void PhysicsWorld::SortDynamic() {
         }
         _dynamic[m] = item;
     }
-    for (size_t k = 0; k < _dynamic.size(); ++k) _proxies[_dynamic[k]].slot = static_cast<uint32_t>(k);
+    for (size_t k = 0; k < _dynamic.size(); ++k)
+        _proxies[_dynamic[k]].slot = static_cast<uint32_t>(k);
 }
 
 // --- bodies ------------------------------------------------------------------------
@@ -425,9 +489,13 @@ Rigidbody* PhysicsWorld::BodyOf(const Collider* c) {
     return rb && rb->IsAlive() && rb->isActiveAndEnabled() ? rb : nullptr;
 }
 
-bool PhysicsWorld::IsDynamic(const Rigidbody* rb) { return rb && !rb->isKinematic; }
+bool PhysicsWorld::IsDynamic(const Rigidbody* rb) {
+    return rb && !rb->isKinematic;
+}
 
-bool PhysicsWorld::Awake(const Proxy& p) { return p.moved || p.isController || p.hasBody; }
+bool PhysicsWorld::Awake(const Proxy& p) {
+    return p.moved || p.isController || p.hasBody;
+}
 
 Vector3 PhysicsWorld::VelocityOf(const Proxy& p) const {
     if (Rigidbody* rb = BodyOf(p.collider)) return rb->isKinematic ? rb->_kinematicVelocity : rb->velocity;
@@ -455,7 +523,8 @@ void PhysicsWorld::MoveBodies(float dt) {
         }
         if (rb->isKinematic) {
             Vector3 pos = t->position();
-            if (dt > 0.0f) rb->_kinematicVelocity = rb->_hasLastPosition ? (pos - rb->_lastPosition) / dt : Vector3{};
+            if (dt > 0.0f)
+                rb->_kinematicVelocity = rb->_hasLastPosition ? (pos - rb->_lastPosition) / dt : Vector3{};
             rb->_lastPosition = pos;
             rb->_hasLastPosition = true;
             rb->_force = rb->_acceleration = rb->_deltaVelocity = Vector3{};
@@ -464,8 +533,8 @@ void PhysicsWorld::MoveBodies(float dt) {
         }
         rb->_hasLastPosition = false;
         rb->_kinematicVelocity = Vector3{};
-        bool pushed = rb->_deltaVelocity != Vector3{} || rb->_deltaAngular != Vector3{} || rb->_force != Vector3{} ||
-                      rb->_acceleration != Vector3{} || rb->_torque != Vector3{} ||
+        bool pushed = rb->_deltaVelocity != Vector3{} || rb->_deltaAngular != Vector3{} ||
+                      rb->_force != Vector3{} || rb->_acceleration != Vector3{} || rb->_torque != Vector3{} ||
                       rb->_angularAcceleration != Vector3{};
         if (rb->_sleeping) {
             // Moved by code, pushed or given a velocity: wake up.
@@ -496,7 +565,8 @@ void PhysicsWorld::MoveBodies(float dt) {
         Quaternion rot = t->rotation();
         Vector3 com = pos + rot * rb->centerOfMass + rb->velocity * dt;
         if (spin > 0.0f)
-            rot = (Quaternion::AngleAxis(spin * dt * Mathf::Rad2Deg, rb->angularVelocity / spin) * rot).normalized();
+            rot = (Quaternion::AngleAxis(spin * dt * Mathf::Rad2Deg, rb->angularVelocity / spin) * rot)
+                      .normalized();
         t->SetPositionAndRotation(com - rot * rb->centerOfMass, rot);
         rb->_poseVersion = t->version();
     }
@@ -519,7 +589,8 @@ PhysicsWorld::PairKind PhysicsWorld::Classify(const Proxy& a, const Proxy& b) co
 }
 
 void PhysicsWorld::FindPairs() {
-    for (uint32_t i : _moved) _bounds[i].movedMark = _stamp;
+    for (uint32_t i : _moved)
+        _bounds[i].movedMark = _stamp;
     // Each moved collider against the resting grid, the oversized list and, when it
     // is not in the dynamic list itself, the dynamic list.
     for (uint32_t i : _moved) {
@@ -549,10 +620,13 @@ void PhysicsWorld::FindPairs() {
             p.nearRange = p.range;
             p.nearEpoch = _grid.epoch();
         }
-        for (uint32_t j : p.near) visit(j);
-        for (uint32_t j : _oversized) visit(j);
+        for (uint32_t j : p.near)
+            visit(j);
+        for (uint32_t j : _oversized)
+            visit(j);
         if (p.place != Place::Dynamic)
-            for (uint32_t j : _dynamic) visit(j);
+            for (uint32_t j : _dynamic)
+                visit(j);
     }
     // Dynamic against dynamic: sweep along z, testing pairs where at least one moved.
     SortDynamic();
@@ -579,7 +653,8 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
     PairKind kind = Classify(A, B);
     if (kind == PairKind::None) return;
     ShapeContact sc;
-    bool touching = kind == PairKind::Trigger ? shapes::Overlap(A.shape, B.shape) : shapes::Collide(A.shape, B.shape, sc);
+    bool touching =
+        kind == PairKind::Trigger ? shapes::Overlap(A.shape, B.shape) : shapes::Collide(A.shape, B.shape, sc);
     if (!touching) return;
     uint64_t key = PairTable::Key(a, b);
     uint32_t ci = _pairs.Find(key);
@@ -656,7 +731,8 @@ void PhysicsWorld::Resolve(float dt) {
             Vector3 tangent = rel - n * vn;
             float tangentSpeed = tangent.magnitude();
             Vector3 impulse = n * j;
-            if (tangentSpeed > 1e-6f) impulse -= tangent * (Mathf::Min(tangentSpeed / w, friction * j) / tangentSpeed);
+            if (tangentSpeed > 1e-6f)
+                impulse -= tangent * (Mathf::Min(tangentSpeed / w, friction * j) / tangentSpeed);
             if (dynA) {
                 ra->velocity = MaskLinear(ra->velocity + impulse * wa, ra->constraints);
                 ra->_inContact = true;
@@ -692,8 +768,8 @@ void PhysicsWorld::RemoveContactAt(size_t index) {
 }
 
 void PhysicsWorld::Emit(EventType type, const Contact& c) {
-    PendingEvent e{type,     _proxies[c.a].collider, _proxies[c.b].collider, c.normal, c.point, c.relativeVelocity,
-                   c.depth};
+    PendingEvent e{
+        type, _proxies[c.a].collider, _proxies[c.b].collider, c.normal, c.point, c.relativeVelocity, c.depth};
     bool collision = c.kind == PairKind::Collision;
     switch (type) {
     case EventType::TriggerEnter:
@@ -727,9 +803,12 @@ void PhysicsWorld::UpdateContacts() {
             _visit.push_back(key);
         }
     };
-    for (uint32_t i : _moved) collect(i);
-    for (uint32_t i : _awake) collect(i);
-    for (uint64_t key : _visit) ProcessContact(_pairs.Find(key));
+    for (uint32_t i : _moved)
+        collect(i);
+    for (uint32_t i : _awake)
+        collect(i);
+    for (uint64_t key : _visit)
+        ProcessContact(_pairs.Find(key));
 }
 
 void PhysicsWorld::ProcessContact(uint32_t index) {
@@ -785,11 +864,15 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& list, size_t index) {
         GameObject* go = self->gameObject();
         Rigidbody* rb = BodyOf(self);
         GameObject* bodyObject = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
-        if (e.type == EventType::TriggerEnter || e.type == EventType::TriggerStay || e.type == EventType::TriggerExit) {
+        if (e.type == EventType::TriggerEnter || e.type == EventType::TriggerStay ||
+            e.type == EventType::TriggerExit) {
             auto call = [&](Component* c) {
-                if (e.type == EventType::TriggerEnter) c->OnTriggerEnter(other);
-                else if (e.type == EventType::TriggerStay) c->OnTriggerStay(other);
-                else c->OnTriggerExit(other);
+                if (e.type == EventType::TriggerEnter)
+                    c->OnTriggerEnter(other);
+                else if (e.type == EventType::TriggerStay)
+                    c->OnTriggerStay(other);
+                else
+                    c->OnTriggerExit(other);
             };
             SendTo(go, call);
             SendTo(bodyObject, call);
@@ -806,9 +889,12 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& list, size_t index) {
         col.normal = flip ? -e.normal : e.normal;
         col.separation = -e.depth;
         auto call = [&](Component* c) {
-            if (e.type == EventType::CollisionEnter) c->OnCollisionEnter(col);
-            else if (e.type == EventType::CollisionStay) c->OnCollisionStay(col);
-            else c->OnCollisionExit(col);
+            if (e.type == EventType::CollisionEnter)
+                c->OnCollisionEnter(col);
+            else if (e.type == EventType::CollisionStay)
+                c->OnCollisionStay(col);
+            else
+                c->OnCollisionExit(col);
         };
         SendTo(go, call);
         SendTo(bodyObject, call);
@@ -821,7 +907,8 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& list, size_t index) {
 void PhysicsWorld::Dispatch() {
     _dispatching = true;
     for (auto* list : {&_exits, &_enters, &_stays})
-        for (size_t i = 0; i < list->size(); ++i) Deliver(*list, i);
+        for (size_t i = 0; i < list->size(); ++i)
+            Deliver(*list, i);
     _dispatching = false;
     _exits.clear();
     _enters.clear();
@@ -836,27 +923,34 @@ void PhysicsWorld::Step(float deltaTime) {
     float dt = deltaTime > 0.0f ? deltaTime : 0.0f;
 
     MoveBodies(dt);
-    _moved.clear();
+    SyncAll(); // fills _moved (which queries since the last step may have begun)
+    // Drop entries of colliders unregistered since they were listed.
+    std::erase_if(_moved, [&](uint32_t i) {
+        if (_proxies[i].collider) return false;
+        _proxies[i].inMovedList = false;
+        return true;
+    });
     _awake.clear();
-    const uint32_t n = static_cast<uint32_t>(_proxies.size());
-    for (uint32_t i = 0; i < n; ++i) {
-        Prefetch(i + 8);
+    for (uint32_t i : _lively) {
+        const Proxy& p = _proxies[i];
+        if (!p.moved && p.active && !p.contacts.empty()) _awake.push_back(i);
+    }
+    // Colliders that stopped moving go back to the grid after a while.
+    for (size_t k = _dynamic.size(); k-- > 0;) {
+        uint32_t i = _dynamic[k];
         Proxy& p = _proxies[i];
-        if (!p.collider) continue;
-        SyncProxy(i);
-        if (p.moved) _moved.push_back(i);
-        else if (p.active && (p.hasBody || p.isController) && !p.contacts.empty()) _awake.push_back(i);
-        if (p.place == Place::Dynamic && ++p.restSteps > kRestSteps) {
-            RemoveFromBroadphase(i);
-            PlaceProxy(i, Place::Grid);
-        }
+        if (p.moved || ++p.restSteps <= kRestSteps) continue;
+        RemoveFromBroadphase(i);
+        PlaceProxy(i, Place::Grid);
     }
     _solverContacts.clear();
     FindPairs();
     Resolve(dt);
     UpdateContacts();
     UpdateSleep(dt);
-    for (uint32_t i : _moved) _proxies[i].moved = false;
+    for (uint32_t i : _moved)
+        _proxies[i].moved = _proxies[i].inMovedList = false;
+    _moved.clear();
     for (Collider* c : _disabled)
         if (c->_proxy >= 0) _proxies[static_cast<size_t>(c->_proxy)].disabled = false;
     _disabled.clear();
@@ -892,8 +986,10 @@ void PhysicsWorld::Gather(Vector3 mn, Vector3 mx) {
             if (_proxies[j].place != Place::None) visit(j);
     } else {
         _grid.ForEach(r, visit);
-        for (uint32_t j : _oversized) visit(j);
-        for (uint32_t j : _dynamic) visit(j);
+        for (uint32_t j : _oversized)
+            visit(j);
+        for (uint32_t j : _dynamic)
+            visit(j);
     }
     std::sort(_candidates.begin(), _candidates.end());
 }
@@ -905,9 +1001,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
     Vector3 inv{1.0f / ray.direction.x, 1.0f / ray.direction.y, 1.0f / ray.direction.z};
     float best = maxDistance;
     bool found = false;
-    for (size_t i = 0; i < _proxies.size(); ++i) {
+    for (size_t i = 0; i < _hot.size(); ++i) {
+        if (!_hot[i].active || !RayAabb(ray.origin, inv, _bounds[i].mn, _bounds[i].mx, best)) continue;
         const Proxy& p = _proxies[i];
-        if (!p.active || !RayAabb(ray.origin, inv, _bounds[i].mn, _bounds[i].mx, best)) continue;
         if (!AcceptQuery(p, layerMask, triggers)) continue;
         float d;
         Vector3 n;
@@ -929,9 +1025,9 @@ int PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, f
     if (ray.direction.sqrMagnitude() < 0.5f) return 0;
     SyncColliders();
     Vector3 inv{1.0f / ray.direction.x, 1.0f / ray.direction.y, 1.0f / ray.direction.z};
-    for (size_t i = 0; i < _proxies.size(); ++i) {
+    for (size_t i = 0; i < _hot.size(); ++i) {
+        if (!_hot[i].active || !RayAabb(ray.origin, inv, _bounds[i].mn, _bounds[i].mx, maxDistance)) continue;
         const Proxy& p = _proxies[i];
-        if (!p.active || !RayAabb(ray.origin, inv, _bounds[i].mn, _bounds[i].mx, maxDistance)) continue;
         if (!AcceptQuery(p, layerMask, triggers)) continue;
         RaycastHit h;
         if (!shapes::Raycast(p.shape, ray.origin, ray.direction, maxDistance, h.distance, h.normal)) continue;
@@ -962,22 +1058,24 @@ int PhysicsWorld::OverlapShape(const WorldShape& shape, std::vector<Collider*>* 
     return count;
 }
 
-int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, uint32_t layerMask,
-                                QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results,
+                                uint32_t layerMask, QueryTriggerInteraction triggers) {
     return OverlapShape(WorldShape::Sphere(center, radius), &results, layerMask, triggers);
 }
 
-int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
-                             std::vector<Collider*>& results, uint32_t layerMask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
+                             Quaternion orientation, uint32_t layerMask, QueryTriggerInteraction triggers) {
     return OverlapShape(WorldShape::Box(center, orientation, halfExtents), &results, layerMask, triggers);
 }
 
-int PhysicsWorld::OverlapCapsule(Vector3 point0, Vector3 point1, float radius, std::vector<Collider*>& results,
-                                 uint32_t layerMask, QueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapCapsule(Vector3 point0, Vector3 point1, float radius,
+                                 std::vector<Collider*>& results, uint32_t layerMask,
+                                 QueryTriggerInteraction triggers) {
     return OverlapShape(WorldShape::Capsule(point0, point1, radius), &results, layerMask, triggers);
 }
 
-bool PhysicsWorld::CheckSphere(Vector3 center, float radius, uint32_t layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::CheckSphere(Vector3 center, float radius, uint32_t layerMask,
+                               QueryTriggerInteraction triggers) {
     return OverlapShape(WorldShape::Sphere(center, radius), nullptr, layerMask, triggers) > 0;
 }
 

@@ -2,10 +2,16 @@
 // The physics of one world: colliders, layers, rigid bodies, contacts and
 // queries. It steps once per frame in FramePhase::Physics with Time::deltaTime:
 // apply MovePosition/MoveRotation, integrate dynamic bodies, bring every
-// collider to its transform's pose (only moved ones cost work), find pairs in a
-// hashed uniform grid, push dynamic bodies out of what they touch, then deliver
-// the step's contact callbacks. With timeScale 0 bodies stand still but
-// colliders moved by code still enter, stay in and leave triggers.
+// collider to its transform's pose (only moved ones cost work), find pairs,
+// push dynamic bodies out of what they touch, then deliver the step's contact
+// callbacks. With timeScale 0 bodies stand still but colliders moved by code
+// still enter, stay in and leave triggers.
+//
+// Broad phase: resting colliders sit in a hashed uniform grid; a collider that
+// moves joins a dynamic list, swept along z against the other moving ones and
+// checked against the grid cells it covers (cached while it stays in the same
+// cells), and goes back to the grid after half a second at rest. Colliders too
+// large for the grid are kept in a list that everything checks.
 //
 // Contacts:
 //  - Trigger pair: two overlapping colliders, at least one a trigger, whose
@@ -37,9 +43,9 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/math/Ray.h"
 #include "platform/physics/BroadphaseGrid.h"
 #include "platform/physics/PairTable.h"
-#include "platform/math/Ray.h"
 #include "platform/physics/WorldShape.h"
 
 namespace engine {
@@ -102,27 +108,30 @@ public:
 
     // --- queries (layerMask bit i selects layer i) ---
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Mathf::Infinity,
-                 uint32_t layerMask = AllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 uint32_t layerMask = AllLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit along the ray, nearest first; returns the count.
     int RaycastAll(const Ray& ray, std::vector<RaycastHit>& results, float maxDistance = Mathf::Infinity,
                    uint32_t layerMask = AllLayers,
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching the shape, in a fixed order; results is cleared first.
-    int OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results, uint32_t layerMask = AllLayers,
+    int OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& results,
+                      uint32_t layerMask = AllLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, std::vector<Collider*>& results,
-                   uint32_t layerMask = AllLayers,
+    int OverlapBox(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
+                   Quaternion orientation = Quaternion::identity(), uint32_t layerMask = AllLayers,
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     int OverlapCapsule(Vector3 point0, Vector3 point1, float radius, std::vector<Collider*>& results,
                        uint32_t layerMask = AllLayers,
                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     bool CheckSphere(Vector3 center, float radius, uint32_t layerMask = AllLayers,
                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    bool CheckBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, uint32_t layerMask = AllLayers,
+    bool CheckBox(Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
+                  uint32_t layerMask = AllLayers,
                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // --- statistics ---
-    int colliderCount() const;   // enabled colliders as of the last sync
+    int colliderCount() const; // enabled colliders as of the last sync
     int contactCount() const { return static_cast<int>(_contacts.size()); }
     int bodyCount() const { return static_cast<int>(_bodies.size()); }
     int64_t stepCount() const { return _stepCount; }
@@ -133,26 +142,32 @@ private:
     friend class CharacterController;
 
     enum class PairKind : uint8_t { None, Trigger, Collision };
-    enum class EventType : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+    enum class EventType : uint8_t {
+        TriggerEnter,
+        TriggerStay,
+        TriggerExit,
+        CollisionEnter,
+        CollisionStay,
+        CollisionExit
+    };
 
     // Where a proxy sits in the broad phase: resting ones in the grid, moving ones
     // in the dynamic list (swept along z each step), huge ones in their own list.
     enum class Place : uint8_t { None, Grid, Oversized, Dynamic };
     struct Proxy {
-        // Read by every sync: kept together at the front.
         Collider* collider = nullptr;
         Transform* transform = nullptr;
         GameObject* object = nullptr;
-        uint32_t version = 0;
         bool isTrigger = false;
         bool isController = false;
-        bool hasBody = false;   // a rigidbody was attached when last resolved
-        bool enabled = false;   // between the collider's OnEnable and OnDisable
-        bool active = false;    // enabled at the last sync
-        bool dirty = true;      // shape must be rebuilt
-        bool moved = false;     // since the last step: pairs must be re-tested
-        bool disabled = false;  // disabled since the last step: contacts restart
-        bool fresh = true;      // not yet placed since it was registered
+        bool hasBody = false; // a rigidbody was attached when last resolved
+        bool active = false;  // enabled at the last sync (mirrors ProxyHot::active)
+        bool moved = false;   // since the last step: pairs must be re-tested
+        bool inMovedList = false;
+        bool lively = false; // has a body or is a controller: listed in _lively
+        uint32_t livelySlot = 0;
+        bool disabled = false; // disabled since the last step: contacts restart
+        bool fresh = true;     // not yet placed since it was registered
         Place place = Place::None;
         uint16_t restSteps = 0; // steps without moving while in the dynamic list
         uint32_t slot = 0;      // index in _oversized or _dynamic
@@ -163,6 +178,15 @@ private:
         BroadphaseGrid::Range nearRange;
         uint64_t nearEpoch = ~uint64_t{0};
         WorldShape shape;
+    };
+    // What the per-step scan polls, kept apart and small: only moved or changed
+    // colliders are looked at further.
+    struct ProxyHot {
+        Transform* transform = nullptr;
+        uint32_t version = 0;
+        bool enabled = false; // between the collider's OnEnable and OnDisable
+        bool active = false;  // enabled at the last sync
+        bool dirty = true;    // shape must be rebuilt
     };
     // World bounds of each proxy, kept apart and small for the broad phase's visits.
     struct ProxyBounds {
@@ -217,7 +241,10 @@ private:
     void Deliver(std::vector<PendingEvent>& list, size_t index);
     void RemoveContactAt(size_t index);
     void ProcessContact(uint32_t index);
-    void ResetProxy(Proxy& p);
+    void ResetProxy(uint32_t index);
+    void SetMoved(uint32_t index);
+    void UpdateLively(uint32_t index);
+    void SyncAll();
     void Emit(EventType type, const Contact& c);
     Vector3 VelocityOf(const Proxy& p) const;
     static Rigidbody* BodyOf(const Collider* c);
@@ -225,7 +252,9 @@ private:
     // Whether a trigger contact of this collider reports stays: it has a body, is a
     // character controller, or moved this step.
     static bool Awake(const Proxy& p);
-    bool LayersCollide(int a, int b) const { return (_layerMasks[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u; }
+    bool LayersCollide(int a, int b) const {
+        return (_layerMasks[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u;
+    }
     bool AcceptQuery(const Proxy& p, uint32_t layerMask, QueryTriggerInteraction triggers) const;
     // Candidates whose bounds touch [mn, mx] (deduplicated) into _candidates.
     void Gather(Vector3 mn, Vector3 mx);
@@ -235,6 +264,8 @@ private:
     World& _world;
     std::vector<Proxy> _proxies;
     std::vector<ProxyBounds> _bounds; // parallel to _proxies
+    std::vector<ProxyHot> _hot;       // parallel to _proxies
+    std::vector<uint32_t> _lively;    // proxies with a body or a controller
     std::vector<uint32_t> _freeProxies;
     std::vector<uint32_t> _oversized;
     std::vector<uint32_t> _dynamic; // kept sorted by bounds.mn.z between steps

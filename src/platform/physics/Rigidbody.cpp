@@ -42,28 +42,48 @@ void Rigidbody::RefreshColliders() {
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: _force += force; break;
-    case ForceMode::Acceleration: _acceleration += force; break;
-    case ForceMode::Impulse: _deltaVelocity += force / Mathf::Max(mass, 1e-4f); break;
-    case ForceMode::VelocityChange: _deltaVelocity += force; break;
+    case ForceMode::Force:
+        _force += force;
+        break;
+    case ForceMode::Acceleration:
+        _acceleration += force;
+        break;
+    case ForceMode::Impulse:
+        _deltaVelocity += force / Mathf::Max(mass, 1e-4f);
+        break;
+    case ForceMode::VelocityChange:
+        _deltaVelocity += force;
+        break;
     }
     if (force != Vector3{}) WakeUp();
 }
 
-void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) { AddForce(rotation() * force, mode); }
+void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
+    AddForce(rotation() * force, mode);
+}
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: _torque += torque; break;
-    case ForceMode::Acceleration: _angularAcceleration += torque; break;
-    case ForceMode::Impulse: _deltaAngular += ApplyInverseInertia(torque); break;
-    case ForceMode::VelocityChange: _deltaAngular += torque; break;
+    case ForceMode::Force:
+        _torque += torque;
+        break;
+    case ForceMode::Acceleration:
+        _angularAcceleration += torque;
+        break;
+    case ForceMode::Impulse:
+        _deltaAngular += ApplyInverseInertia(torque);
+        break;
+    case ForceMode::VelocityChange:
+        _deltaAngular += torque;
+        break;
     }
     if (torque != Vector3{}) WakeUp();
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
+void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) {
+    AddTorque(rotation() * torque, mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
     AddForce(force, mode);
@@ -77,7 +97,8 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
     Vector3 d = com - from;
     float distance = d.magnitude();
     if (explosionRadius > 0.0f && Vector3::Distance(com, explosionPosition) > explosionRadius) return;
-    float falloff = explosionRadius > 0.0f ? 1.0f - Vector3::Distance(com, explosionPosition) / explosionRadius : 1.0f;
+    float falloff =
+        explosionRadius > 0.0f ? 1.0f - Vector3::Distance(com, explosionPosition) / explosionRadius : 1.0f;
     Vector3 dir = distance > 1e-5f ? d / distance : Vector3::up();
     AddForce(dir * (explosionForce * falloff), mode);
 }
@@ -94,9 +115,15 @@ void Rigidbody::MoveRotation(Quaternion r) {
     WakeUp();
 }
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
-Vector3 Rigidbody::worldCenterOfMass() const { return transform()->TransformPoint(centerOfMass); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
+Vector3 Rigidbody::worldCenterOfMass() const {
+    return transform()->TransformPoint(centerOfMass);
+}
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
     Vector3 v = isKinematic ? _kinematicVelocity : velocity;
@@ -114,7 +141,8 @@ Vector3 Rigidbody::inertiaTensor() const {
     Vector3 s = transform()->lossyScale();
     s = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
     auto box = [m](Vector3 size) {
-        return Vector3{m / 12.0f * (size.y * size.y + size.z * size.z), m / 12.0f * (size.x * size.x + size.z * size.z),
+        return Vector3{m / 12.0f * (size.y * size.y + size.z * size.z),
+                       m / 12.0f * (size.x * size.x + size.z * size.z),
                        m / 12.0f * (size.x * size.x + size.y * size.y)};
     };
     if (auto* b = GetComponent<BoxCollider>()) return box(Vector3::Scale(b->size(), s));

@@ -58,7 +58,7 @@ public:
     Vector3 velocity;        // world, m/s
     Vector3 angularVelocity; // world, rad/s
     float maxAngularVelocity = 7.0f;
-    Vector3 centerOfMass;    // local; the body turns about it
+    Vector3 centerOfMass; // local; the body turns about it
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
@@ -101,10 +101,10 @@ private:
 
     PhysicsWorld* _physics = nullptr;
     int32_t _bodyIndex = -1;
-    Vector3 _force;          // accumulated Force-mode force, N
-    Vector3 _acceleration;   // accumulated Acceleration-mode acceleration
-    Vector3 _deltaVelocity;  // accumulated impulses as a velocity change
-    Vector3 _torque;         // accumulated Force-mode torque
+    Vector3 _force;         // accumulated Force-mode force, N
+    Vector3 _acceleration;  // accumulated Acceleration-mode acceleration
+    Vector3 _deltaVelocity; // accumulated impulses as a velocity change
+    Vector3 _torque;        // accumulated Force-mode torque
     Vector3 _angularAcceleration;
     Vector3 _deltaAngular;
     bool _hasMovePosition = false;

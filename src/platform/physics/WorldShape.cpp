@@ -17,7 +17,9 @@ Vector3 LocalToWorldDir(const WorldShape& box, Vector3 v) {
     return box.axis[0] * v.x + box.axis[1] * v.y + box.axis[2] * v.z;
 }
 
-Vector3 ToWorld(const WorldShape& box, Vector3 v) { return box.center + LocalToWorldDir(box, v); }
+Vector3 ToWorld(const WorldShape& box, Vector3 v) {
+    return box.center + LocalToWorldDir(box, v);
+}
 
 Vector3 ClampToBox(Vector3 p, Vector3 h) {
     return {Mathf::Clamp(p.x, -h.x, h.x), Mathf::Clamp(p.y, -h.y, h.y), Mathf::Clamp(p.z, -h.z, h.z)};
@@ -65,10 +67,14 @@ bool CapsuleCapsule(const WorldShape& a, const WorldShape& b, ShapeContact* out)
     } else {
         Vector3 da = a.p1 - a.p0, db = b.p1 - b.p0;
         Vector3 c = Vector3::Cross(da, db);
-        if (c.sqrMagnitude() > 1e-12f) n = c.normalized();
-        else if (da.sqrMagnitude() > 1e-12f) n = Perpendicular(da);
-        else if (db.sqrMagnitude() > 1e-12f) n = Perpendicular(db);
-        else n = Vector3::up();
+        if (c.sqrMagnitude() > 1e-12f)
+            n = c.normalized();
+        else if (da.sqrMagnitude() > 1e-12f)
+            n = Perpendicular(da);
+        else if (db.sqrMagnitude() > 1e-12f)
+            n = Perpendicular(db);
+        else
+            n = Vector3::up();
     }
     out->normal = n;
     out->depth = r - d;
@@ -279,7 +285,9 @@ WorldShape WorldShape::Box(Vector3 center, Quaternion rotation, Vector3 halfExte
     return s;
 }
 
-WorldShape WorldShape::Sphere(Vector3 center, float radius) { return Capsule(center, center, radius); }
+WorldShape WorldShape::Sphere(Vector3 center, float radius) {
+    return Capsule(center, center, radius);
+}
 
 WorldShape WorldShape::Capsule(Vector3 p0, Vector3 p1, float radius) {
     WorldShape s;
@@ -295,7 +303,8 @@ void WorldShape::Aabb(Vector3& mn, Vector3& mx) const {
     if (type == ShapeType::Box) {
         Vector3 e;
         for (int k = 0; k < 3; ++k)
-            e[k] = std::fabs(axis[0][k]) * half.x + std::fabs(axis[1][k]) * half.y + std::fabs(axis[2][k]) * half.z;
+            e[k] = std::fabs(axis[0][k]) * half.x + std::fabs(axis[1][k]) * half.y +
+                   std::fabs(axis[2][k]) * half.z;
         mn = center - e;
         mx = center + e;
     } else {
@@ -349,9 +358,13 @@ void ClosestSegmentSegment(Vector3 p1, Vector3 q1, Vector3 p2, Vector3 q2, Vecto
     c2 = p2 + d2 * t;
 }
 
-bool Overlap(const WorldShape& a, const WorldShape& b) { return Dispatch(a, b, nullptr); }
+bool Overlap(const WorldShape& a, const WorldShape& b) {
+    return Dispatch(a, b, nullptr);
+}
 
-bool Collide(const WorldShape& a, const WorldShape& b, ShapeContact& out) { return Dispatch(a, b, &out); }
+bool Collide(const WorldShape& a, const WorldShape& b, ShapeContact& out) {
+    return Dispatch(a, b, &out);
+}
 
 bool Raycast(const WorldShape& s, Vector3 o, Vector3 d, float maxDistance, float& distance, Vector3& normal) {
     if (s.type == ShapeType::Box) {

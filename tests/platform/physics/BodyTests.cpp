@@ -92,7 +92,8 @@ TEST_F(BodyTest, DroppedBodiesLandOnTheFloorAndRest) {
     // Taking the floor away wakes everything up.
     floor->SetEnabled(false);
     Frames(30);
-    for (Rigidbody* rb : bodies) EXPECT_LT(rb->position().y, 0.0f);
+    for (Rigidbody* rb : bodies)
+        EXPECT_LT(rb->position().y, 0.0f);
     EXPECT_EQ(CountOf(all, "Crate part Floor"), 1);
 }
 
@@ -209,7 +210,8 @@ TEST_F(BodyTest, PinTicksAgainstPegsOfATurningWheel) {
     GameObject* wheel = Object("Wheel", {0, 5, 0}, nullptr, false);
     for (int i = 0; i < 4; ++i) {
         float a = static_cast<float>(i) * 90.0f * Mathf::Deg2Rad + 0.7f;
-        GameObject* peg = Object("Peg", {2.0f * std::cos(a), 5 + 2.0f * std::sin(a), 0}, wheel->transform(), false);
+        GameObject* peg =
+            Object("Peg", {2.0f * std::cos(a), 5 + 2.0f * std::sin(a), 0}, wheel->transform(), false);
         peg->AddComponent<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
     }
     GameObject* pin = Object("Pin", {0, 7, 0});

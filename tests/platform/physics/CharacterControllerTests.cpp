@@ -79,7 +79,8 @@ TEST_F(ControllerTest, FallsUntilGroundedAndStaysOnTheFloor) {
 TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt) {
     Box("Wall", {2, 2, 0}, {1, 4, 20}); // face at x = 1.5
     bool sides = false;
-    for (int i = 0; i < 30; ++i) sides |= Any(player->Move({0.1f, 0, 0}) & CollisionFlags::Sides);
+    for (int i = 0; i < 30; ++i)
+        sides |= HasFlag(player->Move({0.1f, 0, 0}), CollisionFlags::Sides);
     EXPECT_TRUE(sides);
     EXPECT_NEAR(Position().x, 1.0f, 1e-3f);
     ControllerColliderHit wall = bumps->Last("Wall");
@@ -90,7 +91,8 @@ TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt) {
     EXPECT_NEAR(wall.moveDirection.x, 1.0f, 1e-5f);
 
     // Pushing diagonally into it keeps the part along the wall.
-    for (int i = 0; i < 20; ++i) player->Move({0.1f, 0, 0.1f});
+    for (int i = 0; i < 20; ++i)
+        player->Move({0.1f, 0, 0.1f});
     EXPECT_NEAR(Position().x, 1.0f, 1e-3f);
     EXPECT_NEAR(Position().z, 2.0f, 1e-3f);
     EXPECT_NEAR(Position().y, 0.0f, 1e-3f);
@@ -99,7 +101,8 @@ TEST_F(ControllerTest, StopsAtAWallAndSlidesAlongIt) {
 TEST_F(ControllerTest, StopsInACornerWithoutJitter) {
     Box("WallX", {2, 2, 0}, {1, 4, 20});
     Box("WallZ", {0, 2, 2}, {20, 4, 1});
-    for (int i = 0; i < 40; ++i) player->Move({0.1f, -0.05f, 0.1f});
+    for (int i = 0; i < 40; ++i)
+        player->Move({0.1f, -0.05f, 0.1f});
     EXPECT_NEAR(Position().x, 1.0f, 1e-3f);
     EXPECT_NEAR(Position().z, 1.0f, 1e-3f);
     EXPECT_NEAR(Position().y, 0.0f, 1e-3f);
@@ -153,7 +156,7 @@ TEST_F(ControllerTest, ClimbsGentleSlopesAndNotSteepOnes) {
         float a = c.degrees * Mathf::Deg2Rad;
         ramp->transform()->SetPositionAndRotation(
             {2 + 5 * std::cos(a) + 0.5f * std::sin(a), 5 * std::sin(a) - 0.5f * std::cos(a), 0},
-                                                  Quaternion::Euler(0, 0, c.degrees));
+            Quaternion::Euler(0, 0, c.degrees));
         ramp->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
         auto* cc = GameObject::Create("Player")->AddComponent<CharacterController>();
         cc->SetCenter({0, 1, 0});
@@ -164,8 +167,10 @@ TEST_F(ControllerTest, ClimbsGentleSlopesAndNotSteepOnes) {
             w.Frame(kFrame);
         }
         Vector3 p = cc->transform()->position();
-        if (c.climbs) EXPECT_GT(p.y, 1.0f) << c.degrees;
-        else EXPECT_LT(p.y, 0.3f) << c.degrees;
+        if (c.climbs)
+            EXPECT_GT(p.y, 1.0f) << c.degrees;
+        else
+            EXPECT_LT(p.y, 0.3f) << c.degrees;
     }
 }
 
@@ -193,7 +198,8 @@ TEST_F(ControllerTest, BumpsIntoBodiesAndReportsThem) {
     // A loose item lying on the floor, as in a factory.
     Box("Item", {1.5f, 0.25f, 0}, {0.5f, 0.5f, 0.5f})->gameObject()->AddComponent<Rigidbody>();
     Run(30);
-    for (int i = 0; i < 10; ++i) player->Move({0.1f, 0, 0});
+    for (int i = 0; i < 10; ++i)
+        player->Move({0.1f, 0, 0});
     ControllerColliderHit item = bumps->Last("Item");
     ASSERT_NE(item.collider, nullptr);
     EXPECT_EQ(item.rigidbody, item.gameObject->GetComponent<Rigidbody>());

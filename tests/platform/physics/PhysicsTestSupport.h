@@ -54,7 +54,8 @@ protected:
         return out;
     }
     void Run(int frames) {
-        for (int i = 0; i < frames; ++i) world.Frame(kFrame);
+        for (int i = 0; i < frames; ++i)
+            world.Frame(kFrame);
     }
 
     GameObject* Object(const char* name, Vector3 position, Transform* parent = nullptr, bool logged = true) {
@@ -63,7 +64,8 @@ protected:
         if (logged) go->AddComponent<ContactLog>(&log);
         return go;
     }
-    BoxCollider* Box(const char* name, Vector3 position, Vector3 size = Vector3::one(), bool trigger = false) {
+    BoxCollider* Box(const char* name, Vector3 position, Vector3 size = Vector3::one(),
+                     bool trigger = false) {
         auto* c = Object(name, position)->AddComponent<BoxCollider>();
         c->SetSize(size);
         c->SetTrigger(trigger);

@@ -25,9 +25,10 @@ TEST_F(QueryTest, RaycastHitsTheNearestAcceptedCollider) {
         float distance;
     };
     const Case cases[] = {
-        {"triggers by default", Mathf::Infinity, Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Trigger",
-         2.5f},
-        {"triggers ignored", Mathf::Infinity, Physics::AllLayers, QueryTriggerInteraction::Ignore, "Near", 4.5f},
+        {"triggers by default", Mathf::Infinity, Physics::AllLayers, QueryTriggerInteraction::UseGlobal,
+         "Trigger", 2.5f},
+        {"triggers ignored", Mathf::Infinity, Physics::AllLayers, QueryTriggerInteraction::Ignore, "Near",
+         4.5f},
         {"layer 2 only", Mathf::Infinity, 1u << 2, QueryTriggerInteraction::Collide, "Far", 9.5f},
         {"too short", 4.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore, nullptr, 0},
         {"no layer", Mathf::Infinity, 0u, QueryTriggerInteraction::Collide, nullptr, 0},
@@ -71,7 +72,8 @@ TEST_F(QueryTest, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(hits[0].collider->gameObject()->name(), "Trigger");
     EXPECT_EQ(hits[1].collider->gameObject()->name(), "Near");
     EXPECT_EQ(hits[2].collider->gameObject()->name(), "Far");
-    EXPECT_EQ(Physics::RaycastAll(forward, hits, 6.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore), 1);
+    EXPECT_EQ(Physics::RaycastAll(forward, hits, 6.0f, Physics::AllLayers, QueryTriggerInteraction::Ignore),
+              1);
 }
 
 TEST_F(QueryTest, RaycastAgainstEachShape) {
@@ -108,7 +110,9 @@ TEST_F(QueryTest, RaycastAgainstEachShape) {
 TEST_F(QueryTest, OverlapQueries) {
     std::vector<Collider*> found;
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 4}, 0.6f, found), 2); // Trigger and Near
-    EXPECT_EQ(Physics::OverlapSphere({0, 0, 4}, 0.6f, found, Physics::AllLayers, QueryTriggerInteraction::Ignore), 1);
+    EXPECT_EQ(
+        Physics::OverlapSphere({0, 0, 4}, 0.6f, found, Physics::AllLayers, QueryTriggerInteraction::Ignore),
+        1);
     EXPECT_EQ(found[0]->gameObject()->name(), "Near");
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 4}, 0.6f, found, 1u << 4), 1);
     EXPECT_EQ(found[0]->gameObject()->name(), "Trigger");

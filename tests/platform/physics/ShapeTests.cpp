@@ -37,8 +37,10 @@ TEST(ShapeTest, OrientedBoxesOverlapOnlyWhereTheyReallyTouch) {
     }
     // Two edges crossing: only the cross product of the edges separates these two.
     WorldShape a = WorldShape::Box({}, Quaternion::Euler(0, 0, 45), {0.5f, 0.5f, 0.5f});
-    EXPECT_FALSE(shapes::Overlap(a, WorldShape::Box({0, s2 + 0.05f, 0}, Quaternion::Euler(45, 0, 0), {0.5f, 0.5f, 0.5f})));
-    EXPECT_TRUE(shapes::Overlap(a, WorldShape::Box({0, s2 - 0.05f, 0}, Quaternion::Euler(45, 0, 0), {0.5f, 0.5f, 0.5f})));
+    EXPECT_FALSE(shapes::Overlap(
+        a, WorldShape::Box({0, s2 + 0.05f, 0}, Quaternion::Euler(45, 0, 0), {0.5f, 0.5f, 0.5f})));
+    EXPECT_TRUE(shapes::Overlap(
+        a, WorldShape::Box({0, s2 - 0.05f, 0}, Quaternion::Euler(45, 0, 0), {0.5f, 0.5f, 0.5f})));
 }
 
 TEST(ShapeTest, BoxOnBoxContactPushesAlongTheFaceNormal) {
@@ -71,7 +73,11 @@ TEST(ShapeTest, SpheresAndCapsulesAgainstBoxes) {
         {"capsule past an edge", WorldShape::Capsule({0.8f, 0.8f, -1}, {0.8f, 0.8f, 1}, 0.4f), false, 0, {}},
         {"capsule grazing an edge", WorldShape::Capsule({0.8f, 0.8f, -1}, {0.8f, 0.8f, 1}, 0.45f), true,
          0.45f - std::sqrt(0.18f), Vector3(1, 1, 0).normalized()},
-        {"capsule through the box", WorldShape::Capsule({-2, 0.3f, 0}, {2, 0.3f, 0}, 0.1f), true, 0.3f, {0, 1, 0}},
+        {"capsule through the box",
+         WorldShape::Capsule({-2, 0.3f, 0}, {2, 0.3f, 0}, 0.1f),
+         true,
+         0.3f,
+         {0, 1, 0}},
     };
     for (const Case& c : cases) {
         ShapeContact contact;

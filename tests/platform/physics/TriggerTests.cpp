@@ -259,7 +259,8 @@ TEST_F(PhysicsTest, CallbacksReachTheRigidbodyOnAParent) {
     GameObject* plainParent = Object("Plain", {-0.4f, 0, 0});
     Object("Leaf", {-0.4f, 0, 0}, plainParent->transform())->AddComponent<SphereCollider>()->SetRadius(0.2f);
 
-    EXPECT_EQ(Step(), (V{"Body enter Box", "Box enter Leaf", "Box enter Part", "Leaf enter Box", "Part enter Box"}));
+    EXPECT_EQ(Step(),
+              (V{"Body enter Box", "Box enter Leaf", "Box enter Part", "Leaf enter Box", "Part enter Box"}));
     body->transform()->SetPosition({4, 0, 0});
     EXPECT_EQ(Step(), (V{"Body exit Box", "Box exit Part", "Part exit Box"}));
 }
@@ -309,7 +310,8 @@ TEST_F(PhysicsTest, ManyMoversAmongStaticCollidersMatchABruteForceCount) {
             movers[m]->transform()->SetPosition(p + Vector3{frame % 40 < 20 ? 0.05f : -0.05f, 0, 0.6f});
         }
         std::vector<WorldShape> staticShapes;
-        for (Collider* s : statics) staticShapes.push_back(s->worldShape());
+        for (Collider* s : statics)
+            staticShapes.push_back(s->worldShape());
         for (size_t m = 0; m < movers.size(); ++m)
             for (size_t s = 0; s < statics.size(); ++s) {
                 bool now = shapes::Overlap(movers[m]->worldShape(), staticShapes[s]);
@@ -319,7 +321,8 @@ TEST_F(PhysicsTest, ManyMoversAmongStaticCollidersMatchABruteForceCount) {
         world.Frame(kFrame);
     }
     int enters = 0;
-    for (const std::string& e : log) enters += e.rfind("M enter", 0) == 0 ? 1 : 0;
+    for (const std::string& e : log)
+        enters += e.rfind("M enter", 0) == 0 ? 1 : 0;
     EXPECT_GT(expectedEnters, 100);
     EXPECT_EQ(enters, expectedEnters);
 }
