@@ -21,26 +21,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 
-namespace {
-int64_t g_allocations = 0;
-}
-
-// Counting replacements of the global allocation functions (GCC cannot tell that
-// these free() calls pair with the malloc() above).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "../tests/support/AllocationHook.h"
 
 namespace {
 
@@ -48,10 +29,10 @@ using namespace engine;
 
 // Allocations per iteration of the timed loop.
 struct AllocationCount {
-    int64_t start = g_allocations;
+    const size_t start = mp_test::AllocationCount();
     void Report(benchmark::State& state) const {
         state.counters["allocs/iter"] =
-            static_cast<double>(g_allocations - start) / static_cast<double>(state.iterations());
+            static_cast<double>(mp_test::AllocationCount() - start) / static_cast<double>(state.iterations());
     }
 };
 
