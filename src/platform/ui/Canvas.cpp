@@ -265,6 +265,7 @@ void Canvas::CollectFrom(Transform* t, int parent) {
             n.mask = true;
         }
     }
+    if (n.layout) n.layout->InvalidateChildren();
     int index = static_cast<int>(_nodes.size());
     _nodes.push_back(n);
     for (Transform* c : t->children())
@@ -279,7 +280,7 @@ void Canvas::RunLayout() {
     for (const Node& n : _nodes)
         if (n.layout) n.layout->SetLayout();
     for (const Node& n : _nodes)
-        if (n.rect) n.rect->ForceUpdateRectTransform();
+        if (n.rect) n.rect->Settle(); // parents come first
 }
 
 void Canvas::BuildLists() {
@@ -307,7 +308,8 @@ void Canvas::BuildLists() {
 
 void Canvas::AddGraphic(const Node& node, const NodeState& st) {
     Graphic* g = node.graphic;
-    Rect full = node.rect->rect();
+    // Every rectangle is settled here: the layout pass ran, or nothing changed a size since.
+    Rect full = node.rect->_rect;
     const Matrix4x4& m = node.transform->localToWorldMatrix();
     Vector3 o = m.MultiplyPoint3x4(Vector3::zero());
     Vector3 ax = m.MultiplyVector(Vector3::right());
@@ -366,9 +368,10 @@ void Canvas::AddGraphic(const Node& node, const NodeState& st) {
     }
     case Graphic::Kind::Text: {
         const auto* text = static_cast<const Text*>(g);
-        if (text->lines().empty()) return;
+        text->UpdateLayout(full.size());
+        if (text->_lines.empty()) return;
         c.text = text;
-        c.fontSize = text->resolvedFontSize();
+        c.fontSize = text->_resolvedSize;
         break;
     }
     }

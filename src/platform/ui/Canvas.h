@@ -10,7 +10,9 @@
 // of its raycast targets, both in draw order, and rebuilds them only when
 // something changed: UI components report changes (structure, layout,
 // content) and a cheap walk over the tree catches moved transforms, sibling
-// reordering and re-parenting. Root canvases draw in increasing sortingOrder.
+// reordering and re-parenting. Root canvases draw in increasing sortingOrder:
+// a backend walks EventSystem::canvases() and draws each drawList() in turn,
+// after the 3D scene.
 // A Canvas below another canvas is treated as part of the enclosing one.
 #include <cstdint>
 #include <string>

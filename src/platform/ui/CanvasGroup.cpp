@@ -1,7 +1,5 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include <vector>
-
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"

@@ -21,7 +21,8 @@ void ContentSizeFitter::SetLayout() {
     RectTransform* rt = rectTransform();
     if (!rt) return;
     if (_fit[0] == FitMode::PreferredSize)
-        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, LayoutUtility::GetPreferredSize(rt, 0));
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal,
+                                      LayoutUtility::GetPreferredSize(rt, 0));
     if (_fit[1] == FitMode::PreferredSize)
         rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, LayoutUtility::GetPreferredSize(rt, 1));
 }

@@ -44,8 +44,9 @@ void Dropdown::SetCaptionImage(Image* image) {
 }
 
 void Dropdown::RefreshShownValue() {
-    const OptionData* o =
-        _value >= 0 && _value < static_cast<int>(_options.size()) ? &_options[static_cast<size_t>(_value)] : nullptr;
+    const OptionData* o = _value >= 0 && _value < static_cast<int>(_options.size())
+                              ? &_options[static_cast<size_t>(_value)]
+                              : nullptr;
     if (Text* t = _captionText.Get()) t->SetText(o ? o->text : std::string());
     if (Image* i = _captionImage.Get()) i->SetSprite(o ? o->image : nullptr);
 }
@@ -137,7 +138,8 @@ void Dropdown::Show() {
     _items.clear();
     for (int i = 0; i < n; ++i) {
         const OptionData& o = _options[static_cast<size_t>(i)];
-        RectTransform* item = RectTransform::Create("Item " + std::to_string(i) + ": " + o.text, content->transform());
+        RectTransform* item =
+            RectTransform::Create("Item " + std::to_string(i) + ": " + o.text, content->transform());
         item->SetSizeDelta({0.0f, itemHeight});
         auto* image = item->gameObject()->AddComponent<Image>();
         image->SetColor(i == _value ? selectedItemColor : itemColor);

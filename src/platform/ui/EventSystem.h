@@ -54,7 +54,9 @@ public:
     // UI first, then the world raycaster; false when nothing is hit.
     bool Raycast(Vector2 screenPosition, RaycastResult& result) const;
     // Replaces the 3D raycaster (nullptr: pointer events reach UI only).
-    void SetWorldRaycaster(std::unique_ptr<PointerRaycaster> raycaster) { _worldRaycaster = std::move(raycaster); }
+    void SetWorldRaycaster(std::unique_ptr<PointerRaycaster> raycaster) {
+        _worldRaycaster = std::move(raycaster);
+    }
     PointerRaycaster* worldRaycaster() const { return _worldRaycaster.get(); }
 
     // Whether the pointer is over a UI raycast target (3D objects do not count): while it is

@@ -32,8 +32,9 @@ public:
 
 protected:
     explicit Graphic(Kind kind) : _kind(kind) {}
-    // The graphic's size changes the layout of a parent group or fitter.
-    void SetLayoutDirty() const { MarkLayoutDirty(); }
+    // The graphic's preferred size changed: re-run the layout if a fitter on this
+    // object or a layout group on the parent reads it.
+    void SetLayoutDirty() const;
 
 private:
     Kind _kind;

@@ -119,7 +119,8 @@ void GridLayoutGroup::SetLayout() {
         int y = _startAxis == Axis::Horizontal ? i / cellsX : i % cellsY;
         if (fromRight) x = cellsX - 1 - x;
         if (fromBottom) y = cellsY - 1 - y;
-        PlaceChild(children[static_cast<size_t>(i)], startX + static_cast<float>(x) * (_cellSize.x + _spacing.x),
+        PlaceChild(children[static_cast<size_t>(i)].rect,
+                   startX + static_cast<float>(x) * (_cellSize.x + _spacing.x),
                    startY + static_cast<float>(y) * (_cellSize.y + _spacing.y), _cellSize.x, _cellSize.y);
     }
 }

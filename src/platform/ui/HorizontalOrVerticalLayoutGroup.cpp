@@ -32,9 +32,9 @@ void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool on) {
     Changed();
 }
 
-float HorizontalOrVerticalLayoutGroup::ChildSize(const RectTransform* child, int axis) const {
-    if (_control[axis]) return LayoutUtility::GetPreferredSize(child, axis);
-    Vector2 s = child->rect().size();
+float HorizontalOrVerticalLayoutGroup::ChildSize(const LayoutSource& child, int axis) const {
+    if (_control[axis]) return child.PreferredSize(axis);
+    Vector2 s = child.rect->rect().size();
     return axis == 0 ? s.x : s.y;
 }
 
@@ -44,7 +44,7 @@ float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const {
     RectOffset p = padding();
     float total = axis == 0 ? p.horizontal() : p.vertical();
     float acc = 0.0f;
-    for (const RectTransform* c : children) {
+    for (const LayoutSource& c : children) {
         float s = ChildSize(c, axis);
         acc = axis == main ? acc + s : Mathf::Max(acc, s);
     }
@@ -66,7 +66,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     const float n = static_cast<float>(children.size());
 
     float total = _spacing * (n - 1.0f);
-    for (const RectTransform* c : children)
+    for (const LayoutSource& c : children)
         total += ChildSize(c, main);
     float grow = 0.0f, slotExtra = 0.0f;
     if (_expand[main] && total < avail[main]) {
@@ -75,17 +75,17 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     }
     float pos = lead[main] + (avail[main] - total) * align[main];
     for (size_t k = 0; k < children.size(); ++k) {
-        RectTransform* c = children[_reverse ? children.size() - 1 - k : k];
+        const LayoutSource& c = children[_reverse ? children.size() - 1 - k : k];
         float size[2];
         size[main] = ChildSize(c, main) + grow;
         if (_control[cross])
-            size[cross] = _expand[cross] ? avail[cross] : LayoutUtility::GetPreferredSize(c, cross);
+            size[cross] = _expand[cross] ? avail[cross] : c.PreferredSize(cross);
         else
             size[cross] = ChildSize(c, cross);
         float at[2];
         at[main] = pos + slotExtra * align[main];
         at[cross] = lead[cross] + (avail[cross] - size[cross]) * align[cross];
-        PlaceChild(c, at[0], at[1], size[0], size[1]);
+        PlaceChild(c.rect, at[0], at[1], size[0], size[1]);
         pos += size[main] + slotExtra + _spacing;
     }
 }

@@ -27,7 +27,7 @@ protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : _vertical(vertical) {}
 
 private:
-    float ChildSize(const RectTransform* child, int axis) const;
+    float ChildSize(const LayoutSource& child, int axis) const;
 
     bool _vertical;
     float _spacing = 0.0f;

@@ -11,7 +11,7 @@ public:
     void SetIgnoreLayout(bool on) {
         if (on == _ignoreLayout) return;
         _ignoreLayout = on;
-        MarkLayoutDirty();
+        MarkStructureDirty(); // changes which children a group lays out
     }
     float preferredWidth() const { return _preferredWidth; }
     float preferredHeight() const { return _preferredHeight; }

@@ -18,23 +18,26 @@ void LayoutGroup::SetChildAlignment(TextAnchor a) {
     Changed();
 }
 
-const std::vector<RectTransform*>& LayoutGroup::Children() const {
+const std::vector<LayoutSource>& LayoutGroup::Children() const {
+    if (_childrenValid && _childCountSeen == transform()->childCount()) return _children;
     _children.clear();
     for (Transform* t : transform()->children()) {
         GameObject* go = t->gameObject();
         if (!go->activeInHierarchy()) continue;
         RectTransform* rt = go->GetComponent<RectTransform>();
-        if (!rt || LayoutUtility::IsIgnored(rt)) continue;
-        _children.push_back(rt);
+        if (!rt) continue;
+        LayoutSource src = LayoutSource::Of(rt);
+        if (!src.ignored()) _children.push_back(src);
     }
+    _childrenValid = true;
+    _childCountSeen = transform()->childCount();
     return _children;
 }
 
 void LayoutGroup::PlaceChild(RectTransform* child, float x, float y, float width, float height) {
-    child->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    child->SetSizeDelta({width, height});
     Vector2 p = child->pivot();
-    child->SetAnchoredPosition({x + width * p.x, -(y + height * (1.0f - p.y))});
+    child->SetRect({0.0f, 1.0f}, {0.0f, 1.0f}, {x + width * p.x, -(y + height * (1.0f - p.y))},
+                   {width, height});
 }
 
 } // namespace engine

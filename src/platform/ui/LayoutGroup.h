@@ -5,6 +5,7 @@
 // parents before children.
 #include <vector>
 
+#include "platform/ui/LayoutUtility.h"
 #include "platform/ui/RectOffset.h"
 #include "platform/ui/TextAnchor.h"
 #include "platform/ui/UIBehaviour.h"
@@ -25,9 +26,12 @@ public:
     // Size the content needs along axis (0 = width, 1 = height), padding included.
     virtual float PreferredSize(int axis) const = 0;
 
+    // The children or their components changed (the canvas calls it when its tree changes).
+    void InvalidateChildren() { _childrenValid = false; }
+
 protected:
-    // The active children that take part in the layout, in sibling order (reused storage).
-    const std::vector<RectTransform*>& Children() const;
+    // The active children that take part in the layout, in sibling order (cached).
+    const std::vector<LayoutSource>& Children() const;
     // Places child with its top-left corner (x, y) from the group's top-left, y downwards.
     static void PlaceChild(RectTransform* child, float x, float y, float width, float height);
     void Changed() { MarkLayoutDirty(); }
@@ -35,7 +39,9 @@ protected:
 private:
     RectOffset _padding;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;
-    mutable std::vector<RectTransform*> _children;
+    mutable std::vector<LayoutSource> _children;
+    mutable bool _childrenValid = false;
+    mutable int _childCountSeen = -1;
 };
 
 } // namespace engine

@@ -27,9 +27,9 @@ struct RaycastResult {
 class PointerEventData {
 public:
     int pointerId = 0;
-    Vector2 position;      // screen pixels, origin bottom-left
-    Vector2 delta;         // since the previous frame
-    Vector2 pressPosition; // where the press began
+    Vector2 position;       // screen pixels, origin bottom-left
+    Vector2 delta;          // since the previous frame
+    Vector2 pressPosition;  // where the press began
     float pressTime = 0.0f; // unscaled time of the press
     int clickCount = 0;
 

@@ -36,7 +36,15 @@ void RectTransform::EnsureLayout() const {
     const RectTransform* parent = parentRect();
     if (parent) parent->EnsureLayout();
     SyncExternalMove();
-    if (_dirty || parent != _parentSeen || (parent && parent->_rectVersion != _parentVersionSeen)) Recompute();
+    if (_dirty || parent != _parentSeen || (parent && parent->_rectVersion != _parentVersionSeen))
+        Recompute();
+}
+
+void RectTransform::Settle() const {
+    const RectTransform* parent = parentRect();
+    SyncExternalMove();
+    if (_dirty || parent != _parentSeen || (parent && parent->_rectVersion != _parentVersionSeen))
+        Recompute();
 }
 
 void RectTransform::Recompute() const {
@@ -128,7 +136,10 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     EnsureLayout();
     if (v == _anchoredPosition) return;
     _anchoredPosition = v;
-    Changed();
+    // Only this Transform moves (children are relative to it): no layout pass needed.
+    _dirty = true;
+    EnsureLayout();
+    MarkContentDirty();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
@@ -152,6 +163,26 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     _sizeDelta += offset;
     _anchoredPosition += Vector2::Scale(offset, _pivot);
     Changed();
+}
+
+void RectTransform::SetRect(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition,
+                            Vector2 sizeDelta) {
+    EnsureLayout();
+    if (anchorMin == _anchorMin && anchorMax == _anchorMax && anchoredPosition == _anchoredPosition &&
+        sizeDelta == _sizeDelta)
+        return;
+    bool onlyMoved = anchorMin == _anchorMin && anchorMax == _anchorMax && sizeDelta == _sizeDelta;
+    _anchorMin = anchorMin;
+    _anchorMax = anchorMax;
+    _anchoredPosition = anchoredPosition;
+    _sizeDelta = sizeDelta;
+    if (onlyMoved) {
+        _dirty = true;
+        EnsureLayout();
+        MarkContentDirty();
+    } else {
+        Changed();
+    }
 }
 
 void RectTransform::SetStretch(Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMinV, Vector2 offsetMaxV) {

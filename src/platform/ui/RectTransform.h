@@ -15,8 +15,8 @@
 // the bottom-left), so world corners are screen points.
 //
 // A setter updates this object's Transform at once; descendants follow lazily
-// (on access) and in the canvas's pass before it raycasts or builds its draw list; layout groups and size fitters run in the canvas's
-// pass (Canvas::ForceUpdateCanvases() runs it at once).
+// (on access) and in the canvas's pass before it raycasts or builds its draw list; layout groups and size
+// fitters run in the canvas's pass (Canvas::ForceUpdateCanvases() runs it at once).
 #include <cstdint>
 #include <string>
 
@@ -52,6 +52,8 @@ public:
     void SetSizeDelta(Vector2 v);
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
+    // All four placement values at once (one update instead of four).
+    void SetRect(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
     // Convenience: anchors on both corners, then offsets from them.
     void SetStretch(Vector2 anchorMin, Vector2 anchorMax, Vector2 offsetMin = {}, Vector2 offsetMax = {});
 
@@ -83,7 +85,10 @@ public:
     bool drivenByCanvas() const { return _driven; }
 
 private:
+    friend class Canvas; // reads the settled rectangle during its rebuild
     void EnsureLayout() const;
+    // EnsureLayout for a parent known to be up to date (the canvas's pre-order pass).
+    void Settle() const;
     void SyncExternalMove() const;
     void Recompute() const;
     void Changed();
@@ -95,7 +100,7 @@ private:
     mutable Vector2 _anchoredPosition;
 
     mutable Rect _rect;
-    mutable Vector2 _applied;               // local x/y this component last wrote to the Transform
+    mutable Vector2 _applied; // local x/y this component last wrote to the Transform
     mutable bool _appliedValid = false;
     mutable bool _dirty = true;
     mutable uint32_t _rectVersion = 1;

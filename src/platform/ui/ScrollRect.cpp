@@ -94,7 +94,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     RectTransform* c = _content.Get();
     if (!isActiveAndEnabled() || !c) return;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), data.position, nullptr, _pointerStart))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), data.position, nullptr,
+                                                                  _pointerStart))
         return;
     _contentStart = c->anchoredPosition();
     _dragging = true;
@@ -104,7 +105,8 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     RectTransform* c = _content.Get();
     if (!_dragging || !c || !isActiveAndEnabled()) return;
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), data.position, nullptr, local)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewport(), data.position, nullptr, local))
+        return;
     Vector2 pos = _contentStart + (local - _pointerStart);
     Vector2 offset = CalculateOffset(pos - c->anchoredPosition());
     pos += offset;

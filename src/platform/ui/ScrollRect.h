@@ -44,7 +44,9 @@ public:
     void StopMovement() { _velocity = {}; }
     bool isDragging() const { return _dragging; }
 
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vector2 p);
     float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
     float verticalNormalizedPosition() const { return NormalizedPosition(1); }

@@ -44,7 +44,8 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
     _inside = _down = false;
     _fading = false;
-    if (Graphic* g = targetGraphic(); g && transition == Transition::ColorTint) g->SetTintColor(Color::white());
+    if (Graphic* g = targetGraphic(); g && transition == Transition::ColorTint)
+        g->SetTintColor(Color::white());
     UIBehaviour::OnDisable();
 }
 
@@ -78,7 +79,10 @@ Color Selectable::TintFor(State s) const {
 
 void Selectable::EvaluateState(bool instant) {
     bool can = _interactable && _groupsAllow && isActiveAndEnabled();
-    _state = !can ? State::Disabled : (_down && _inside) ? State::Pressed : _inside ? State::Highlighted : State::Normal;
+    _state = !can                 ? State::Disabled
+             : (_down && _inside) ? State::Pressed
+             : _inside            ? State::Highlighted
+                                  : State::Normal;
     Graphic* g = targetGraphic();
     if (!g || transition != Transition::ColorTint) return;
     Color to = TintFor(_state);

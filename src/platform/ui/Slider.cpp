@@ -101,7 +101,8 @@ RectTransform* Slider::ClickRect() const {
 void Slider::UpdateDrag(const PointerEventData& data) {
     RectTransform* clickRect = ClickRect();
     Vector2 local;
-    if (!clickRect || !RectTransformUtility::ScreenPointToLocalPointInRectangle(clickRect, data.position, nullptr, local))
+    if (!clickRect ||
+        !RectTransformUtility::ScreenPointToLocalPointInRectangle(clickRect, data.position, nullptr, local))
         return;
     Rect r = clickRect->rect();
     local = local - r.min() - _offset;

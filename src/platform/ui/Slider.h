@@ -51,8 +51,12 @@ private:
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& data);
     RectTransform* ClickRect() const;
-    int axis() const { return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft ? 0 : 1; }
-    bool reversed() const { return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom; }
+    int axis() const {
+        return _direction == Direction::LeftToRight || _direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return _direction == Direction::RightToLeft || _direction == Direction::TopToBottom;
+    }
 
     float _min = 0.0f, _max = 1.0f, _value = 0.0f;
     bool _wholeNumbers = false;

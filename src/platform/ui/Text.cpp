@@ -95,7 +95,8 @@ void Text::SetShadow(bool on, Color color, Vector2 offset) {
 }
 
 const TextMeasurer& Text::measurer() const {
-    if (EventSystem* es = world().GetSystem<EventSystem>(); es && es->textMeasurer()) return *es->textMeasurer();
+    if (EventSystem* es = world().GetSystem<EventSystem>(); es && es->textMeasurer())
+        return *es->textMeasurer();
     return ApproximateTextMeasurer::Instance();
 }
 
@@ -178,9 +179,13 @@ float Text::LayOut(float size, float wrapWidth, std::vector<Line>& out) const {
 
 void Text::UpdateLayout() const {
     const RectTransform* rt = rectTransform();
-    Vector2 size = rt ? rt->rect().size() : Vector2{};
-    const TextMeasurer* m = &measurer();
+    UpdateLayout(rt ? rt->rect().size() : Vector2{});
+}
+
+void Text::UpdateLayout(Vector2 size) const {
     EventSystem* es = world().GetSystem<EventSystem>();
+    const TextMeasurer* m =
+        es && es->textMeasurer() ? es->textMeasurer() : &ApproximateTextMeasurer::Instance();
     uint32_t mv = es ? es->textMeasurerVersion() : 0;
     if (!_layoutDirty && size == _layoutSize && m == _layoutMeasurer && mv == _layoutMeasurerVersion) return;
     if (m != _layoutMeasurer || mv != _layoutMeasurerVersion) _preferredDirty = true;

@@ -47,7 +47,9 @@ public:
     VerticalOverflow verticalOverflow() const { return _vOverflow; }
     void SetVerticalOverflow(VerticalOverflow o);
     bool wrap() const { return _hOverflow == HorizontalOverflow::Wrap; }
-    void SetWrap(bool on) { SetHorizontalOverflow(on ? HorizontalOverflow::Wrap : HorizontalOverflow::Overflow); }
+    void SetWrap(bool on) {
+        SetHorizontalOverflow(on ? HorizontalOverflow::Wrap : HorizontalOverflow::Overflow);
+    }
 
     bool bestFit() const { return _bestFit; }
     float bestFitMinSize() const { return _bestMin; }
@@ -80,7 +82,9 @@ public:
 private:
     const TextMeasurer& measurer() const;
     void Invalidate();
+    friend class Canvas;
     void UpdateLayout() const;
+    void UpdateLayout(Vector2 rectSize) const;
     // Lays the text out at size, wrapping at wrapWidth (<= 0: no wrap); returns the widest line.
     float LayOut(float size, float wrapWidth, std::vector<Line>& out) const;
     float MeasureRange(uint32_t start, uint32_t end, float size) const;

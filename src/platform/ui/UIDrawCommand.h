@@ -3,6 +3,8 @@
 // colour, what to sample and how to clip it. A canvas keeps these in draw
 // order (first drawn first), so a backend draws the list without visiting the
 // object hierarchy. Positions are screen pixels, origin at the bottom-left.
+// The pointers stay valid until the canvas next updates (at least until the end
+// of the frame). UIGeometry turns image commands into triangles.
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"

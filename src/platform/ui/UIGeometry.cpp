@@ -1,8 +1,8 @@
 #include "platform/ui/UIGeometry.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/math/Mathf.h"
 
@@ -20,7 +20,8 @@ struct Builder {
         const Rect& r = cmd.localRect;
         float u = r.width > 0.0f ? (p.x - r.x) / r.width : 0.0f;
         float v = r.height > 0.0f ? (p.y - r.y) / r.height : 0.0f;
-        return {Mathf::LerpUnclamped(cmd.uvMin.x, cmd.uvMax.x, u), Mathf::LerpUnclamped(cmd.uvMin.y, cmd.uvMax.y, v)};
+        return {Mathf::LerpUnclamped(cmd.uvMin.x, cmd.uvMax.x, u),
+                Mathf::LerpUnclamped(cmd.uvMin.y, cmd.uvMax.y, v)};
     }
     void Vertex(Vector2 p, Vector2 uv) { out.push_back({cmd.ToScreen(p), uv, p - center, cmd.color}); }
     void Triangle(Vector2 a, Vector2 b, Vector2 c) {
@@ -98,7 +99,10 @@ struct Builder {
             if (off > 1e-4f && off < Mathf::Abs(sweep) - 1e-4f) offsets[static_cast<size_t>(n++)] = off;
         }
         offsets[static_cast<size_t>(n++)] = Mathf::Abs(sweep);
-        std::sort(offsets.begin(), offsets.begin() + n);
+        for (int i = 1; i < n; ++i) // at most six angles: insertion sort
+            for (int j = i; j > 0 && offsets[static_cast<size_t>(j - 1)] > offsets[static_cast<size_t>(j)];
+                 --j)
+                std::swap(offsets[static_cast<size_t>(j - 1)], offsets[static_cast<size_t>(j)]);
         float sign = sweep >= 0.0f ? 1.0f : -1.0f;
         for (int i = 0; i + 1 < n; ++i) {
             Vector2 a = Boundary(p, start + sign * offsets[static_cast<size_t>(i)]);
@@ -140,7 +144,9 @@ struct Builder {
             cwStart = starts[Mathf::Clamp(o, 0, 3)];
         } else if (cmd.fillMethod == Image::FillMethod::Radial180) {
             total = 180.0f;
-            const Vector2 pivots[4] = {{r.center().x, r.y}, {r.x, r.center().y}, {r.center().x, r.y + r.height},
+            const Vector2 pivots[4] = {{r.center().x, r.y},
+                                       {r.x, r.center().y},
+                                       {r.center().x, r.y + r.height},
                                        {r.x + r.width, r.center().y}}; // bottom, left, top, right
             const float starts[4] = {180.0f, 90.0f, 0.0f, -90.0f};
             p = pivots[Mathf::Clamp(o, 0, 3)];
@@ -148,7 +154,8 @@ struct Builder {
         } else {
             total = 90.0f;
             const Vector2 pivots[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
-            const float starts[4] = {90.0f, 0.0f, -90.0f, 180.0f}; // bottom-left, top-left, top-right, bottom-right
+            const float starts[4] = {90.0f, 0.0f, -90.0f,
+                                     180.0f}; // bottom-left, top-left, top-right, bottom-right
             p = pivots[Mathf::Clamp(o, 0, 3)];
             cwStart = starts[Mathf::Clamp(o, 0, 3)];
         }

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGeometry.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 using namespace engine;
 using uitest::UiWorld;
@@ -108,6 +109,22 @@ TEST(CanvasDrawList, RebuildsOnlyWhenSomethingChanged) {
 
     b->gameObject()->SetActive(false);
     EXPECT_EQ(ui.canvas->drawList().size(), 1u);
+
+    // A label outside any layout changes only the draw data; under a layout group it re-runs the layout.
+    RectTransform* free = ui.Box("Free", nullptr, {0.5f, 0.5f}, {0, -300}, {200, 50});
+    auto* label = free->gameObject()->AddComponent<Text>();
+    ui.canvas->drawList();
+    int layouts = ui.canvas->layoutCount();
+    label->SetText("12");
+    ui.canvas->drawList();
+    EXPECT_EQ(ui.canvas->layoutCount(), layouts);
+    free->transform()->SetParent(a->transform(), true);
+    a->gameObject()->AddComponent<VerticalLayoutGroup>();
+    ui.canvas->drawList();
+    layouts = ui.canvas->layoutCount();
+    label->SetText("13");
+    ui.canvas->drawList();
+    EXPECT_EQ(ui.canvas->layoutCount(), layouts + 1);
 }
 
 TEST(CanvasDrawList, CarriesClippingAndImageGeometry) {

@@ -16,6 +16,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 using namespace engine;
@@ -327,7 +329,8 @@ TEST(PointerEvents, PressOnAColliderReachesItUnlessUiCoversIt) {
     Vector2 at = scene.ScreenOf(cube);
 
     ui.Tap(at);
-    EXPECT_EQ(log, (std::vector<std::string>{"cube enter", "cube down", "cube up", "cube click", "cube exit"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"cube enter", "cube down", "cube up", "cube click", "cube exit"}));
     EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject(0));
 
     log.clear();
@@ -363,4 +366,78 @@ TEST(PointerEvents, DraggingFromOneColliderOntoAnotherEntersItAndReleasesToThePr
     ui.host->Run(2);
     EXPECT_EQ(log, (std::vector<std::string>{"card enter", "card down", "card exit", "slot enter", "card up",
                                              "slot exit"}));
+}
+
+namespace {
+
+struct DragLog : Component, IBeginDragHandler, IDragHandler, IEndDragHandler, IDropHandler {
+    std::vector<std::string>* log = nullptr;
+    void OnBeginDrag(PointerEventData& d) override {
+        log->push_back("begin");
+        EXPECT_TRUE(d.pointerDrag == gameObject());
+    }
+    void OnDrag(PointerEventData& d) override {
+        if (log->empty() || log->back() != "drag") log->push_back("drag");
+        EXPECT_TRUE(d.dragging);
+    }
+    void OnEndDrag(PointerEventData&) override { log->push_back("end"); }
+    void OnDrop(PointerEventData& d) override {
+        log->push_back("drop on " + gameObject()->name() + " from " + d.pointerDrag.Get()->name());
+    }
+};
+
+} // namespace
+
+TEST(PointerEvents, DragBeginsPastTheDpiScaledThresholdAndDropsOnTheTarget) {
+    UiWorld ui(uitest::Screen(1080, 1920, 320.0f)); // threshold 10 px at 160 dpi -> 20 px
+    std::vector<std::string> log;
+    Image* item = ui.Panel("Item", {-200, 0}, {100, 100});
+    item->gameObject()->AddComponent<DragLog>()->log = &log;
+    Image* target = ui.Panel("Target", {200, 0}, {100, 100});
+    target->gameObject()->AddComponent<DragLog>()->log = &log;
+    ui.host->Step();
+    EXPECT_FLOAT_EQ(EventSystem::current()->dragThreshold(), 20.0f);
+    Vector2 from = CenterOf(item), to = CenterOf(target);
+
+    ui.Press(from);
+    ui.Move(from + Vector2(19, 0));
+    EXPECT_TRUE(log.empty()) << "still within the threshold";
+    ui.Move(from + Vector2(21, 0));
+    ui.Move(to);
+    ui.Release(to);
+    EXPECT_EQ(log, (std::vector<std::string>{"begin", "drag", "drop on Target from Item", "end"}));
+}
+
+TEST(PointerEvents, TogglesInAGroupAreExclusive) {
+    UiWorld ui;
+    auto* group = ui.canvas->gameObject()->AddComponent<ToggleGroup>();
+    Toggle* toggles[2];
+    Image* checks[2];
+    std::vector<std::string> log;
+    for (int i = 0; i < 2; ++i) {
+        Image* bg = ui.Panel("Toggle", {-150.0f + 300.0f * static_cast<float>(i), 0}, {100, 100});
+        toggles[i] = bg->gameObject()->AddComponent<Toggle>();
+        checks[i] = ui.Panel("Check", {0, 0}, {60, 60}, bg->transform());
+        toggles[i]->SetGraphic(checks[i]);
+        toggles[i]->SetGroup(group);
+        toggles[i]->onValueChanged.Subscribe(
+            [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? " on" : " off")); });
+    }
+    toggles[0]->SetIsOnWithoutNotify(true);
+    ui.host->Step();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FLOAT_EQ(checks[0]->tintColor().a, 1.0f);
+    EXPECT_FLOAT_EQ(checks[1]->tintColor().a, 0.0f);
+
+    ui.Tap(CenterOf(toggles[1]));
+    EXPECT_EQ(log, (std::vector<std::string>{"0 off", "1 on"}));
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_EQ(group->ActiveToggle(), toggles[1]);
+
+    ui.Tap(CenterOf(toggles[1]));
+    EXPECT_TRUE(toggles[1]->isOn()) << "the group keeps one toggle on";
+    group->allowSwitchOff = true;
+    ui.Tap(CenterOf(toggles[1]));
+    EXPECT_FALSE(group->AnyTogglesOn());
+    EXPECT_EQ(log.back(), "1 off");
 }
