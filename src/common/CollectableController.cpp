@@ -14,10 +14,13 @@ void CollectableController::Start() {
     if (RemoteConfig::isInit)
         SetRemoteValues(true);
     else
-        _remoteToken = RemoteConfig::OnRemoteConfigFinished.Subscribe([this](bool ok) { SetRemoteValues(ok); });
+        _remoteToken =
+            RemoteConfig::OnRemoteConfigFinished.Subscribe([this](bool ok) { SetRemoteValues(ok); });
 }
 
-void CollectableController::OnDestroy() { RemoteConfig::OnRemoteConfigFinished.Unsubscribe(_remoteToken); }
+void CollectableController::OnDestroy() {
+    RemoteConfig::OnRemoteConfigFinished.Unsubscribe(_remoteToken);
+}
 
 void CollectableController::SetRemoteValues(bool) {
     if (amount < 0) {
@@ -51,9 +54,10 @@ void CollectableController::AnimateCollectNewVersion() {
     if (colllider) colllider->SetEnabled(false);
     if (glowParticle) glowParticle->Stop();
     GameManager* gm = GameManager::Instance;
-    auto* effects = gm && gm->gameplayController
-                        ? dynamic_cast<ParticlePoolController*>(gm->gameplayController->particlePoolController)
-                        : nullptr;
+    auto* effects =
+        gm && gm->gameplayController
+            ? dynamic_cast<ParticlePoolController*>(gm->gameplayController->particlePoolController)
+            : nullptr;
     if (effects)
         effects->PlayCollectableActivate(transform()->position() + engine::Vector3::up() * 0.5f,
                                          engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f), 1.0f, amount < 0);

@@ -21,7 +21,8 @@ CollectableController* CollectableControllerPool::CreateCopy(engine::Transform* 
     if (!go) return nullptr;
     auto* c = go->GetComponent<CollectableController>();
     if (!c) {
-        engine::Log::Error(engine::Log::Str("Collectable template \"", go->name(), "\" has no CollectableController"));
+        engine::Log::Error(
+            engine::Log::Str("Collectable template \"", go->name(), "\" has no CollectableController"));
         return nullptr;
     }
     if (!_scaleCaptured) {

@@ -36,7 +36,8 @@ ParticleSystem* ParticlePool::CreateCopy() {
     if (!go) return nullptr;
     ParticleSystem* ps = go->GetComponent<ParticleSystem>();
     if (!ps) {
-        engine::Log::Error(engine::Log::Str("Particle pool template \"", go->name(), "\" has no ParticleSystem"));
+        engine::Log::Error(
+            engine::Log::Str("Particle pool template \"", go->name(), "\" has no ParticleSystem"));
         return nullptr;
     }
     if (!_captured) {
@@ -70,8 +71,8 @@ void ParticlePool::ReturnLater(ParticleSystem* ps) {
     });
 }
 
-ParticleSystem* ParticlePool::PlayParticle(Vector3 position, engine::Quaternion rotation, float scaleMultiplier,
-                                           engine::Transform* parent) {
+ParticleSystem* ParticlePool::PlayParticle(Vector3 position, engine::Quaternion rotation,
+                                           float scaleMultiplier, engine::Transform* parent) {
     ParticleSystem* ps = GetObjectFromPool();
     if (!ps) return nullptr;
     engine::Transform* t = ps->transform();

@@ -27,8 +27,8 @@ public:
     engine::ParticleSystem* GetObjectFromPool();
     // Plays an effect at position (offset by its own local position) with rotation, its scale
     // multiplied by scaleMultiplier, under parent (the pool when null), keeping that placement.
-    engine::ParticleSystem* PlayParticle(engine::Vector3 position, engine::Quaternion rotation, float scaleMultiplier,
-                                         engine::Transform* parent = nullptr);
+    engine::ParticleSystem* PlayParticle(engine::Vector3 position, engine::Quaternion rotation,
+                                         float scaleMultiplier, engine::Transform* parent = nullptr);
     // Plays an effect in the template's local pose under parent, scaled by scale; with
     // resetParent it goes back under the pool where it stands, so it no longer follows parent.
     engine::ParticleSystem* Play(engine::Transform* parent, float scale, bool resetParent);

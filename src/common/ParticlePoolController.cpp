@@ -12,13 +12,14 @@ void ParticlePoolController::Start() {
 
 void ParticlePoolController::PlayCollectableActivate(engine::Vector3 position, engine::Quaternion rotation,
                                                      float scaleMultiplier, bool isBadCollectable) {
-    ParticlePool* pool = isBadCollectable        ? badCollectableActivatePool
+    ParticlePool* pool = isBadCollectable       ? badCollectableActivatePool
                          : _graphicQuality <= 0 ? collectableActivatePoolLight
                                                 : collectableActivatePool;
     if (pool) pool->PlayParticle(position, rotation, scaleMultiplier, nullptr);
 }
 
-void ParticlePoolController::PlayBadCollectableActivateDrop(engine::Vector3 position, engine::Quaternion rotation,
+void ParticlePoolController::PlayBadCollectableActivateDrop(engine::Vector3 position,
+                                                            engine::Quaternion rotation,
                                                             float scaleMultiplier) {
     if (badCollectableActivateDropPool)
         badCollectableActivateDropPool->PlayParticle(position, rotation, scaleMultiplier, nullptr);

@@ -13,7 +13,8 @@ public:
 
     void PlayCollectableActivate(engine::Vector3 position, engine::Quaternion rotation, float scaleMultiplier,
                                  bool isBadCollectable);
-    void PlayBadCollectableActivateDrop(engine::Vector3 position, engine::Quaternion rotation, float scaleMultiplier);
+    void PlayBadCollectableActivateDrop(engine::Vector3 position, engine::Quaternion rotation,
+                                        float scaleMultiplier);
 
     // The graphics quality in force (0 = Low uses the light effect); follows the quality setting.
     void CheckQuality(int quality) { _graphicQuality = quality; }

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "content/ContentLoader.h"
 #include "content/ContentReader.h"
 #include "game/battle/MonstersManager.h"
 #include "game/flow/LevelController.h"
@@ -18,7 +19,14 @@ constexpr const char* kMonsters = "monsters.json";
 constexpr const char* kEnvironment = "environment.json";
 constexpr const char* kRemote = "remote settings";
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+    std::string q;
+    q.reserve(s.size() + 2);
+    q += '"';
+    q.append(s);
+    q += '"';
+    return q;
+}
 std::string Name(FollowerType t) {
     std::string_view n = FollowerController::TypeName(t);
     return n.empty() ? std::to_string(static_cast<int>(t)) : std::string(n);
@@ -41,7 +49,9 @@ std::string_view TrimView(std::string_view s) {
 
 class Checker {
 public:
-    Checker(const GameContent& c, ContentDiagnostics& d) : _c(c), _d(d) { _catalogue.monstersData = &c.monsters; }
+    Checker(const GameContent& c, ContentDiagnostics& d) : _c(c), _d(d) {
+        _catalogue.monstersData = &c.monsters;
+    }
 
     void Run(std::string_view levelOrder, std::string_view repeatingLevels) {
         CheckStageTable();
@@ -79,12 +89,13 @@ private:
             if (s.id.empty()) Error(kStagesInfo, at + ".id", "empty stage id");
             if (s.id.find('_') != std::string::npos)
                 Error(kStagesInfo, at + ".id",
-                      "stage id " + Quote(s.id) + " contains \"_\"; levels would name only the part before it");
+                      "stage id " + Quote(s.id) +
+                          " contains \"_\"; levels would name only the part before it");
             auto [it, fresh] = seen.emplace(s.id, i);
             if (!fresh) {
                 Error(kStagesInfo, at + ".id",
-                      "duplicated stage id " + Quote(s.id) + " (first in stageInfos[" + std::to_string(it->second) +
-                          "], which wins)");
+                      "duplicated stage id " + Quote(s.id) + " (first in stageInfos[" +
+                          std::to_string(it->second) + "], which wins)");
                 continue;
             }
             const StageTemplate* t = _c.FindStageTemplate(s.name);
@@ -176,13 +187,15 @@ private:
                           std::to_string(f.mergedPower) + " must be above two base powers (" +
                               std::to_string(2 * f.power) + ")");
                 if (f.mergedName.empty()) Error(kMonsters, at + ".mergedName", "empty card name");
-                if (f.IPSafeMergedName.empty()) Error(kMonsters, at + ".IPSafeMergedName", "empty neutral name");
+                if (f.IPSafeMergedName.empty())
+                    Error(kMonsters, at + ".IPSafeMergedName", "empty neutral name");
             } else {
                 FollowerType merged = FollowerType::None;
                 if (FollowerController::TryParseType(base + "Merged", merged))
                     Error(kMonsters, at + ".canMerge",
                           base + " has a merged value (" + base + "Merged) but canMerge is false");
-                if (f.canMergeDiamond) Error(kMonsters, at + ".canMergeDiamond", "a diamond form needs a merged form");
+                if (f.canMergeDiamond)
+                    Error(kMonsters, at + ".canMergeDiamond", "a diamond form needs a merged form");
             }
             FollowerType diamond = FollowerType::None;
             const bool hasDiamondValue = FollowerController::TryParseType(base + "DiamondMerged", diamond);
@@ -195,7 +208,8 @@ private:
                     Error(kMonsters, at + ".diamondMergedPower",
                           std::to_string(f.diamondMergedPower) + " must be above two merged powers (" +
                               std::to_string(2 * f.mergedPower) + ")");
-                if (f.diamondMergedName.empty()) Error(kMonsters, at + ".diamondMergedName", "empty card name");
+                if (f.diamondMergedName.empty())
+                    Error(kMonsters, at + ".diamondMergedName", "empty card name");
                 if (f.IPSafeDiamondMergedName.empty())
                     Error(kMonsters, at + ".IPSafeDiamondMergedName", "empty neutral name");
             } else if (hasDiamondValue) {
@@ -248,7 +262,8 @@ private:
             if (!ok) Error(kMonsters, at + "." + field, Name(d.type) + ": " + what);
         };
         auto expectType = [&](const char* field, FollowerType got, FollowerType want) {
-            expect(field, got == want, std::string(field) + " is " + Name(got) + ", the record says " + Name(want));
+            expect(field, got == want,
+                   std::string(field) + " is " + Name(got) + ", the record says " + Name(want));
         };
         expectType("baseType", d.baseType, f->type);
         expectType("diamondMergedType", d.diamondMergedType,
@@ -265,7 +280,8 @@ private:
             expect("canMerge", d.canMerge, "a merged template keeps canMerge");
             expect("isMerged", d.isMerged, "a merged or diamond template is merged");
             expect("isDiamondMerged", d.isDiamondMerged == (form == 2),
-                   form == 2 ? "a diamond template is diamond-merged" : "a merged template is not diamond-merged");
+                   form == 2 ? "a diamond template is diamond-merged"
+                             : "a merged template is not diamond-merged");
             expect("canDiamondMerge", d.canDiamondMerge == f->canMergeDiamond,
                    "canDiamondMerge differs from the record's canMergeDiamond");
         }
@@ -275,10 +291,12 @@ private:
         std::map<int, size_t> ids;
         for (size_t i = 0; i < _c.levels.size(); ++i) {
             const LevelData& l = _c.levels[i];
-            std::string at = ContentReader::Index("levels", i) + " (levelID " + std::to_string(l.levelID) + ")";
+            std::string at =
+                ContentReader::Index("levels", i) + " (levelID " + std::to_string(l.levelID) + ")";
             if (!ids.emplace(l.levelID, i).second)
                 Error(kLevels, at + ".levelID",
-                      "a second record with this id (levels[" + std::to_string(ids[l.levelID]) + "] is the one played)");
+                      "a second record with this id (levels[" + std::to_string(ids[l.levelID]) +
+                          "] is the one played)");
             int cardStages = CheckStageList(l, at);
             if (static_cast<int>(l.cardStageData.size()) < cardStages)
                 Error(kLevels, at + ".cardStageData",
@@ -296,8 +314,8 @@ private:
                 Error(kLevels, at + ".finishLaneCount", "must be 1, 2 or 3");
             if (static_cast<int>(l.enemyMonsters.size()) != l.finishLaneCount)
                 Error(kLevels, at + ".enemyMonsters",
-                      std::to_string(l.enemyMonsters.size()) + " enemies for " + std::to_string(l.finishLaneCount) +
-                          " lanes; list one enemy per lane");
+                      std::to_string(l.enemyMonsters.size()) + " enemies for " +
+                          std::to_string(l.finishLaneCount) + " lanes; list one enemy per lane");
             for (size_t k = 0; k < l.enemyMonsters.size(); ++k)
                 CheckProducible(l.enemyMonsters[k], kLevels, ContentReader::Index(at + ".enemyMonsters", k));
             if (l.isBossLevel) {
@@ -335,7 +353,8 @@ private:
             } else if (const std::string* name = _c.StageNameOf(id)) {
                 if (!_c.FindStageTemplate(*name))
                     Error(kLevels, field,
-                          "stage id " + Quote(id) + which + " maps to Stages/" + *name + ".json, which does not exist");
+                          "stage id " + Quote(id) + which + " maps to Stages/" + *name +
+                              ".json, which does not exist");
                 if (RuntimeLevelCreator::IsCardStage(id)) ++cards;
             } else {
                 Error(kLevels, field, "stage id " + Quote(id) + which + " is not in StagesInfo.json");
@@ -352,25 +371,31 @@ private:
         LevelController::ParseLevels(repeatingLevels, repeat);
         if (order.empty()) Error(kRemote, "levelOrder", "names no level");
         for (int32_t id : order)
-            if (!_c.FindLevel(id)) Error(kRemote, "levelOrder", "level id " + std::to_string(id) + " has no record in levels.json");
+            if (!_c.FindLevel(id))
+                Error(kRemote, "levelOrder",
+                      "level id " + std::to_string(id) + " has no record in levels.json");
         bool pool = false;
         for (int32_t id : repeat) {
             const LevelData* l = _c.FindLevel(id);
             if (!l)
-                Error(kRemote, "repeatingLevels", "level id " + std::to_string(id) + " has no record in levels.json");
+                Error(kRemote, "repeatingLevels",
+                      "level id " + std::to_string(id) + " has no record in levels.json");
             else if (!l->isTutorial)
                 pool = true;
         }
-        if (!pool) Error(kRemote, "repeatingLevels", "names no non-tutorial level, so the random pool is empty");
+        if (!pool)
+            Error(kRemote, "repeatingLevels", "names no non-tutorial level, so the random pool is empty");
     }
 
     void CheckEnvironment() {
         const EnvironmentContent& e = _c.environment;
         for (const auto& [id, arena] : e.levelsToUnlockArenas)
             if (!_c.FindLevel(id))
-                Error(kEnvironment, "levelsToUnlockArenas." + std::to_string(id), "no level record with this id");
+                Error(kEnvironment, "levelsToUnlockArenas." + std::to_string(id),
+                      "no level record with this id");
         if (e.arenas.empty()) Error(kEnvironment, "arenas", "the finish needs at least one arena");
-        if (e.roadMeshes.empty()) Error(kEnvironment, "roadMeshes", "the road needs at least one cross-section");
+        if (e.roadMeshes.empty())
+            Error(kEnvironment, "roadMeshes", "the road needs at least one cross-section");
     }
 
     const GameContent& _c;
@@ -380,8 +405,8 @@ private:
 
 } // namespace
 
-bool ContentChecker::Check(const GameContent& content, std::string_view levelOrder, std::string_view repeatingLevels,
-                           ContentDiagnostics& diagnostics) {
+bool ContentChecker::Check(const GameContent& content, std::string_view levelOrder,
+                           std::string_view repeatingLevels, ContentDiagnostics& diagnostics) {
     const int before = diagnostics.count();
     Checker(content, diagnostics).Run(levelOrder, repeatingLevels);
     return diagnostics.count() == before;
@@ -389,6 +414,16 @@ bool ContentChecker::Check(const GameContent& content, std::string_view levelOrd
 
 bool ContentChecker::Check(const GameContent& content, ContentDiagnostics& diagnostics) {
     return Check(content, RemoteConfigValues::levelOrder, RemoteConfigValues::repeatingLevels, diagnostics);
+}
+
+} // namespace Game
+
+namespace Game {
+
+bool ContentChecker::LoadAndCheck(const std::string& assetsDir, GameContent& out,
+                                  ContentDiagnostics& diagnostics) {
+    bool loaded = ContentLoader::Load(assetsDir, out, diagnostics);
+    return Check(out, diagnostics) && loaded;
 }
 
 } // namespace Game

@@ -44,7 +44,8 @@ void ReadLook(ContentReader& r, const Json& obj, std::string_view at, const char
     std::string body;
     if (r.String(*look, path, "body", body) && !MonsterLook::TryParseBody(body, out.body))
         r.Error(ContentReader::Path(path, "body"),
-                "unknown body shape \"" + body + "\" (Blob, Box, Capsule, Sphere, Tall, Beast, Bird, Shell, Stick)");
+                "unknown body shape \"" + body +
+                    "\" (Blob, Box, Capsule, Sphere, Tall, Beast, Bird, Shell, Stick)");
     r.Color(*look, path, "primary", out.primary);
     r.Color(*look, path, "secondary", out.secondary);
     r.Color(*look, path, "accent", out.accent, false);
@@ -60,8 +61,9 @@ void ReadLook(ContentReader& r, const Json& obj, std::string_view at, const char
             }
             std::string name = f.get<std::string>();
             if (!MonsterLook::IsKnownFeature(name))
-                r.Error(ContentReader::Index(fpath, i), "unknown feature \"" + name + "\" (known: " +
-                                                            std::string(MonsterLook::KnownFeatureList()) + ")");
+                r.Error(ContentReader::Index(fpath, i),
+                        "unknown feature \"" + name +
+                            "\" (known: " + std::string(MonsterLook::KnownFeatureList()) + ")");
             else
                 out.features.push_back(std::move(name));
         }
@@ -90,9 +92,27 @@ void ReadObject(ContentReader& r, const Json& o, const std::string& at, StageObj
         return;
     }
     r.OnlyKeys(o, at,
-               {"kind", "name", "position", "rotation", "size", "shape", "speedMultiplier", "side", "message",
-                "useSwipeTutorial", "useTimeFreeze", "negativeMoneyTutorial", "timeSlow", "rewards", "maxTurns",
-                "turnDuration", "followerType", "cost", "turnRate", "followerUpgrades", "note"});
+               {"kind",
+                "name",
+                "position",
+                "rotation",
+                "size",
+                "shape",
+                "speedMultiplier",
+                "side",
+                "message",
+                "useSwipeTutorial",
+                "useTimeFreeze",
+                "negativeMoneyTutorial",
+                "timeSlow",
+                "rewards",
+                "maxTurns",
+                "turnDuration",
+                "followerType",
+                "cost",
+                "turnRate",
+                "followerUpgrades",
+                "note"});
     out.name = std::string(StageObject::KindName(out.kind));
     r.String(o, at, "name", out.name, false);
     r.Vec3(o, at, "position", out.position);
@@ -105,8 +125,8 @@ void ReadObject(ContentReader& r, const Json& o, const std::string& at, StageObj
     case Kind::Obstacle:
         if (r.String(o, at, "shape", out.shape) && out.shape != "Wall" && out.shape != "Barrier" &&
             out.shape != "Pillar")
-            r.Error(ContentReader::Path(at, "shape"), "unknown obstacle shape \"" + out.shape +
-                                                          "\" (Wall, Barrier, Pillar)");
+            r.Error(ContentReader::Path(at, "shape"),
+                    "unknown obstacle shape \"" + out.shape + "\" (Wall, Barrier, Pillar)");
         break;
     case Kind::SpeedArea:
         if (r.Float(o, at, "speedMultiplier", out.speedMultiplier) && out.speedMultiplier <= 0.0f)
@@ -120,7 +140,8 @@ void ReadObject(ContentReader& r, const Json& o, const std::string& at, StageObj
             else if (side == "Right")
                 out.side = StageObject::Side::Right;
             else
-                r.Error(ContentReader::Path(at, "side"), "expected \"Left\" or \"Right\", found \"" + side + "\"");
+                r.Error(ContentReader::Path(at, "side"),
+                        "expected \"Left\" or \"Right\", found \"" + side + "\"");
         }
         break;
     }
@@ -152,6 +173,7 @@ void ReadObject(ContentReader& r, const Json& o, const std::string& at, StageObj
         for (size_t i = 0; i < list->size(); ++i) {
             StageObject::Upgrade u;
             std::string up = ContentReader::Index(path, i);
+            if (!r.IsObject((*list)[i], up)) continue;
             r.Type((*list)[i], up, "type", u.type);
             r.Int((*list)[i], up, "cost", u.cost);
             out.followerUpgrades.push_back(u);
@@ -166,7 +188,9 @@ void ReadObject(ContentReader& r, const Json& o, const std::string& at, StageObj
 
 } // namespace
 
-std::string ContentLoader::DefaultAssetsDir() { return MP_ASSETS_DIR; }
+std::string ContentLoader::DefaultAssetsDir() {
+    return MP_ASSETS_DIR;
+}
 
 void ContentLoader::ReadStageTemplate(std::string_view json, const std::string& name, const std::string& file,
                                       StageTemplate& out, ContentDiagnostics& diagnostics) {
@@ -174,7 +198,7 @@ void ContentLoader::ReadStageTemplate(std::string_view json, const std::string& 
     out = {};
     out.name = name;
     Json doc;
-    if (!r.Parse(json, doc)) return;
+    if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
     r.OnlyKeys(doc, "", {"id", "isTurn", "spline", "collectables", "objects", "note"});
     r.String(doc, "", "id", out.id);
     r.Bool(doc, "", "isTurn", out.isTurn, false);
@@ -193,8 +217,10 @@ void ContentLoader::ReadStageTemplate(std::string_view json, const std::string& 
         if (const Json* points = r.Array(*spline, "spline", "points")) {
             for (size_t i = 0; i < points->size(); ++i) {
                 const Json& p = (*points)[i];
-                if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number()) {
-                    r.Error(ContentReader::Index("spline.points", i), "expected [x, y, z], found " + p.dump());
+                if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
+                    !p[2].is_number()) {
+                    r.Error(ContentReader::Index("spline.points", i),
+                            "expected [x, y, z], found " + p.dump());
                     continue;
                 }
                 out.splinePoints.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
@@ -205,6 +231,7 @@ void ContentLoader::ReadStageTemplate(std::string_view json, const std::string& 
     if (const Json* list = r.Array(doc, "", "collectables", false)) {
         for (size_t i = 0; i < list->size(); ++i) {
             std::string at = ContentReader::Index("collectables", i);
+            if (!r.IsObject((*list)[i], at)) continue;
             r.OnlyKeys((*list)[i], at, {"position", "rotation", "scale", "amount"});
             Stage::CollectableData c;
             r.Vec3((*list)[i], at, "position", c.position);
@@ -218,6 +245,7 @@ void ContentLoader::ReadStageTemplate(std::string_view json, const std::string& 
     if (const Json* list = r.Array(doc, "", "objects", false)) {
         for (size_t i = 0; i < list->size(); ++i) {
             StageObject o;
+            if (!r.IsObject((*list)[i], ContentReader::Index("objects", i))) continue;
             ReadObject(r, (*list)[i], ContentReader::Index("objects", i), o);
             out.objects.push_back(std::move(o));
         }
@@ -229,20 +257,21 @@ void ContentLoader::ReadLevels(std::string_view json, const std::string& file, s
     ContentReader r(diagnostics, file);
     out.clear();
     Json doc;
-    if (!r.Parse(json, doc)) return;
+    if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
     const Json* list = r.Array(doc, "", "levels");
     if (!list) return;
     out.reserve(list->size());
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& o = (*list)[i];
         std::string at = ContentReader::Index("levels", i);
+        if (!r.IsObject(o, at)) continue;
         LevelData l;
         r.Int(o, at, "levelID", l.levelID);
         if (o.is_object() && o.contains("levelID")) at += " (levelID " + std::to_string(l.levelID) + ")";
         r.OnlyKeys(o, at,
-                   {"levelID", "stageIDs", "isDiamond", "isTutorial", "isBossLevel", "moneyMultiplier", "startMoney",
-                    "finishLaneCount", "enemyMonsters", "bossMonster", "bossPower", "bossIcon", "cardStageData",
-                    "note"});
+                   {"levelID", "stageIDs", "isDiamond", "isTutorial", "isBossLevel", "moneyMultiplier",
+                    "startMoney", "finishLaneCount", "enemyMonsters", "bossMonster", "bossPower", "bossIcon",
+                    "cardStageData", "note"});
         r.String(o, at, "stageIDs", l.stageIDs);
         r.Bool(o, at, "isDiamond", l.isDiamond, false);
         r.Bool(o, at, "isTutorial", l.isTutorial, false);
@@ -262,7 +291,9 @@ void ContentLoader::ReadLevels(std::string_view json, const std::string& file, s
             std::string cat = ContentReader::Path(at, "cardStageData");
             for (size_t k = 0; k < cards->size(); ++k) {
                 std::string ck = ContentReader::Index(cat, k);
-                r.OnlyKeys((*cards)[k], ck, {"leftMonster", "isLeftRewarded", "rightMonster", "isRightRewarded"});
+                if (!r.IsObject((*cards)[k], ck)) continue;
+                r.OnlyKeys((*cards)[k], ck,
+                           {"leftMonster", "isLeftRewarded", "rightMonster", "isRightRewarded"});
                 CardStageData c;
                 r.Type((*cards)[k], ck, "leftMonster", c.leftMonster);
                 r.Bool((*cards)[k], ck, "isLeftRewarded", c.isLeftRewarded, false);
@@ -280,7 +311,7 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
     ContentReader r(diagnostics, file);
     out = {};
     Json doc;
-    if (!r.Parse(json, doc)) return;
+    if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
 
     if (const Json* backgrounds = r.Object(doc, "", "cardBackgrounds")) {
         static constexpr const char* kTiers[] = {"Tier1", "Tier2", "Tier3", "Tier4"};
@@ -296,6 +327,7 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
         for (size_t i = 0; i < list->size(); ++i) {
             const Json& o = (*list)[i];
             std::string at = ContentReader::Index("followers", i);
+            if (!r.IsObject(o, at)) continue;
             FollowerCreationData f;
             r.Type(o, at, "type", f.type);
             r.String(o, at, "name", f.name);
@@ -317,8 +349,8 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
                 r.Int(o, at, "mergedCost", f.mergedCost);
                 r.Int(o, at, "mergedPower", f.mergedPower);
                 ReadLook(r, o, at, "mergedModel", f.mergedModel);
-                f.mergedSprite =
-                    SolidSprite(std::string(FollowerController::TypeName(f.mergedType)), f.mergedModel.primary);
+                f.mergedSprite = SolidSprite(std::string(FollowerController::TypeName(f.mergedType)),
+                                             f.mergedModel.primary);
             }
             r.Bool(o, at, "canMergeDiamond", f.canMergeDiamond, false);
             if (f.canMergeDiamond) {
@@ -328,8 +360,9 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
                 r.Int(o, at, "diamondMergedCost", f.diamondMergedCost);
                 r.Int(o, at, "diamondMergedPower", f.diamondMergedPower);
                 ReadLook(r, o, at, "diamondMergedModel", f.diamondMergedModel);
-                f.diamondMergedSprite = SolidSprite(std::string(FollowerController::TypeName(f.diamondMergedType)),
-                                                    f.diamondMergedModel.primary);
+                f.diamondMergedSprite =
+                    SolidSprite(std::string(FollowerController::TypeName(f.diamondMergedType)),
+                                f.diamondMergedModel.primary);
             }
             out.followers.push_back(std::move(f));
         }
@@ -339,8 +372,8 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
         for (size_t i = 0; i < list->size(); ++i) {
             FollowerType t = FollowerType::None;
             if (!r.Type((*list)[i], ContentReader::Index("rewardedCardSprites", i), t)) continue;
-            out.rewardedCardSprites[t] = SolidSprite(std::string(FollowerController::TypeName(t)) + "Rewarded",
-                                                     engine::Color(1.0f, 0.84f, 0.2f));
+            out.rewardedCardSprites[t] = SolidSprite(
+                std::string(FollowerController::TypeName(t)) + "Rewarded", engine::Color(1.0f, 0.84f, 0.2f));
         }
     }
 
@@ -348,6 +381,7 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
         for (size_t i = 0; i < list->size(); ++i) {
             const Json& o = (*list)[i];
             std::string at = ContentReader::Index("generatedFollowers", i);
+            if (!r.IsObject(o, at)) continue;
             MonstersData::FollowerTemplate t;
             FollowerData& d = t.followerData;
             r.Type(o, at, "type", d.type);
@@ -375,7 +409,7 @@ void ContentLoader::ReadEnvironment(std::string_view json, const std::string& fi
     ContentReader r(diagnostics, file);
     out = {};
     Json doc;
-    if (!r.Parse(json, doc)) return;
+    if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
     if (const Json* table = r.Object(doc, "", "levelsToUnlockArenas")) {
         for (auto it = table->begin(); it != table->end(); ++it) {
             std::string at = ContentReader::Path("levelsToUnlockArenas", it.key());
@@ -398,6 +432,7 @@ void ContentLoader::ReadEnvironment(std::string_view json, const std::string& fi
         for (size_t i = 0; i < list->size(); ++i) {
             const Json& o = (*list)[i];
             std::string at = ContentReader::Index("arenas", i);
+            if (!r.IsObject(o, at)) continue;
             ArenaRecord a;
             r.String(o, at, "name", a.name);
             r.String(o, at, "bossName", a.bossName, false);
@@ -410,6 +445,7 @@ void ContentLoader::ReadEnvironment(std::string_view json, const std::string& fi
                 std::string pat = ContentReader::Path(at, "props");
                 for (size_t k = 0; k < props->size(); ++k) {
                     std::string pk = ContentReader::Index(pat, k);
+                    if (!r.IsObject((*props)[k], pk)) continue;
                     ArenaProp p;
                     std::string shape;
                     if (r.String((*props)[k], pk, "shape", shape)) {
@@ -441,6 +477,7 @@ void ContentLoader::ReadEnvironment(std::string_view json, const std::string& fi
         for (size_t i = 0; i < list->size(); ++i) {
             const Json& o = (*list)[i];
             std::string at = ContentReader::Index("roadMeshes", i);
+            if (!r.IsObject(o, at)) continue;
             RoadProfile p;
             r.String(o, at, "name", p.name);
             if (r.Float(o, at, "width", p.width) && p.width <= 0.0f)
@@ -503,7 +540,8 @@ bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, Content
     }
 
     load("levels.json", [&](const std::string& t) { ReadLevels(t, "levels.json", out.levels, diagnostics); });
-    load("monsters.json", [&](const std::string& t) { ReadMonsters(t, "monsters.json", out.monsters, diagnostics); });
+    load("monsters.json",
+         [&](const std::string& t) { ReadMonsters(t, "monsters.json", out.monsters, diagnostics); });
     load("environment.json",
          [&](const std::string& t) { ReadEnvironment(t, "environment.json", out.environment, diagnostics); });
     return diagnostics.count() == before;

@@ -17,7 +17,8 @@ std::string ContentReader::Index(std::string_view at, size_t i) {
     return std::string(at) + "[" + std::to_string(i) + "]";
 }
 
-void ContentReader::OnlyKeys(const Json& obj, std::string_view at, std::initializer_list<std::string_view> known) {
+void ContentReader::OnlyKeys(const Json& obj, std::string_view at,
+                             std::initializer_list<std::string_view> known) {
     if (!obj.is_object()) return;
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool ok = false;
@@ -41,7 +42,7 @@ bool ContentReader::Parse(std::string_view text, Json& out) {
 }
 
 const ContentReader::Json* ContentReader::Find(const Json& obj, std::string_view at, const char* key,
-                                                bool required) {
+                                               bool required) {
     if (!obj.is_object()) {
         Error(std::string(at), "expected an object");
         return nullptr;
@@ -112,7 +113,8 @@ bool ContentReader::Vec3(const Json& obj, std::string_view at, const char* key, 
                          bool required) {
     const Json* v = Find(obj, at, key, required);
     if (!v) return false;
-    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number()) {
+    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
+        !(*v)[2].is_number()) {
         Error(Path(at, key), "expected [x, y, z], found " + v->dump());
         return false;
     }
@@ -158,7 +160,8 @@ bool ContentReader::Type(const Json& obj, std::string_view at, const char* key, 
     return v && Type(*v, Path(at, key), out);
 }
 
-bool ContentReader::Tier(const Json& obj, std::string_view at, const char* key, CardTier& out, bool required) {
+bool ContentReader::Tier(const Json& obj, std::string_view at, const char* key, CardTier& out,
+                         bool required) {
     const Json* v = Find(obj, at, key, required);
     if (!v) return false;
     static constexpr std::string_view kTiers[] = {"Tier1", "Tier2", "Tier3", "Tier4"};
@@ -173,7 +176,7 @@ bool ContentReader::Tier(const Json& obj, std::string_view at, const char* key, 
 }
 
 const ContentReader::Json* ContentReader::Array(const Json& obj, std::string_view at, const char* key,
-                                                 bool required) {
+                                                bool required) {
     const Json* v = Find(obj, at, key, required);
     if (!v) return nullptr;
     if (!v->is_array()) {
@@ -184,7 +187,7 @@ const ContentReader::Json* ContentReader::Array(const Json& obj, std::string_vie
 }
 
 const ContentReader::Json* ContentReader::Object(const Json& obj, std::string_view at, const char* key,
-                                                  bool required) {
+                                                 bool required) {
     const Json* v = Find(obj, at, key, required);
     if (!v) return nullptr;
     if (!v->is_object()) {

@@ -20,10 +20,13 @@ class ContentReader {
 public:
     using Json = nlohmann::json;
 
-    ContentReader(ContentDiagnostics& diagnostics, std::string file) : _diag(diagnostics), _file(std::move(file)) {}
+    ContentReader(ContentDiagnostics& diagnostics, std::string file)
+        : _diag(diagnostics), _file(std::move(file)) {}
 
     const std::string& file() const { return _file; }
-    void Error(std::string field, std::string message) { _diag.Error(_file, std::move(field), std::move(message)); }
+    void Error(std::string field, std::string message) {
+        _diag.Error(_file, std::move(field), std::move(message));
+    }
 
     // Parses text; reports the parse error with its line and column and returns false.
     bool Parse(std::string_view text, Json& out);
@@ -34,11 +37,14 @@ public:
     bool Int(const Json& obj, std::string_view at, const char* key, int& out, bool required = true);
     bool Float(const Json& obj, std::string_view at, const char* key, float& out, bool required = true);
     bool Bool(const Json& obj, std::string_view at, const char* key, bool& out, bool required = true);
-    bool String(const Json& obj, std::string_view at, const char* key, std::string& out, bool required = true);
+    bool String(const Json& obj, std::string_view at, const char* key, std::string& out,
+                bool required = true);
     // [x, y, z].
-    bool Vec3(const Json& obj, std::string_view at, const char* key, engine::Vector3& out, bool required = true);
+    bool Vec3(const Json& obj, std::string_view at, const char* key, engine::Vector3& out,
+              bool required = true);
     // "#RRGGBB" or "#RRGGBBAA".
-    bool Color(const Json& obj, std::string_view at, const char* key, engine::Color& out, bool required = true);
+    bool Color(const Json& obj, std::string_view at, const char* key, engine::Color& out,
+               bool required = true);
     // A value name (any case) or its number.
     bool Type(const Json& obj, std::string_view at, const char* key, FollowerType& out, bool required = true);
     bool Type(const Json& value, std::string_view at, FollowerType& out);
@@ -48,6 +54,12 @@ public:
     const Json* Array(const Json& obj, std::string_view at, const char* key, bool required = true);
     const Json* Object(const Json& obj, std::string_view at, const char* key, bool required = true);
 
+    // False (and reported) when value is not an object.
+    bool IsObject(const Json& value, std::string_view at) {
+        if (value.is_object()) return true;
+        Error(std::string(at), "expected an object, found " + value.dump().substr(0, 60));
+        return false;
+    }
     // Reports every key of obj that is not in `known` (a misspelt optional field would
     // otherwise be read as its default without a word).
     void OnlyKeys(const Json& obj, std::string_view at, std::initializer_list<std::string_view> known);

@@ -6,8 +6,8 @@ namespace Game {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kKinds = {"Key",         "Obstacle",      "SpeedArea",
-                                                    "CardSlot",    "Tutorial",      "MysteryGate",
+constexpr std::array<std::string_view, 9> kKinds = {"Key",           "Obstacle",        "SpeedArea",
+                                                    "CardSlot",      "Tutorial",        "MysteryGate",
                                                     "MoneyPlatform", "UpgradableStand", "RoadsideAttacker"};
 
 } // namespace

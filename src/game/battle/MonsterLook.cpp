@@ -6,13 +6,13 @@ namespace Game {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kBodies = {"Blob", "Box",  "Capsule", "Sphere", "Tall",
+constexpr std::array<std::string_view, 9> kBodies = {"Blob",  "Box",  "Capsule", "Sphere", "Tall",
                                                      "Beast", "Bird", "Shell",   "Stick"};
 
-constexpr std::array<std::string_view, 26> kFeatures = {
-    "eyes1", "eyes2",  "eyes3", "horns", "ears",   "antenna", "tail",   "wings",  "spikes",
-    "crown", "beard",  "mane",  "fangs", "claws",  "bolts",   "gears",  "flames", "stitches",
-    "hat",   "antlers", "nose", "cape",  "shield", "gem",     "stripes", "glow"};
+constexpr std::array<std::string_view, 27> kFeatures = {
+    "eyes1", "eyes2",   "eyes3", "horns", "ears",   "antenna", "tail",    "wings",  "spikes",
+    "crown", "beard",   "mane",  "fangs", "claws",  "bolts",   "gears",   "flames", "stitches",
+    "hat",   "antlers", "nose",  "cape",  "shield", "gem",     "stripes", "glow",   "shell"};
 
 } // namespace
 
@@ -38,7 +38,8 @@ bool MonsterLook::IsKnownFeature(std::string_view feature) {
 
 std::string_view MonsterLook::KnownFeatureList() {
     return "eyes1, eyes2, eyes3, horns, ears, antenna, tail, wings, spikes, crown, beard, mane, fangs, "
-           "claws, bolts, gears, flames, stitches, hat, antlers, nose, cape, shield, gem, stripes, glow";
+           "claws, bolts, gears, flames, stitches, hat, antlers, nose, cape, shield, gem, stripes, glow, "
+           "shell";
 }
 
 } // namespace Game

@@ -13,7 +13,8 @@ namespace Game {
 
 struct MonstersData {
     using CardTierSpriteDictionary = SerializedDictionary<CardTier, std::shared_ptr<engine::Sprite>>;
-    using FollowerTypeRewardedSpriteDictionary = SerializedDictionary<FollowerType, std::shared_ptr<engine::Sprite>>;
+    using FollowerTypeRewardedSpriteDictionary =
+        SerializedDictionary<FollowerType, std::shared_ptr<engine::Sprite>>;
 
     // A follower template: its merge record and the look of its form.
     struct FollowerTemplate {

@@ -11,12 +11,14 @@ namespace Game {
 
 using engine::Log;
 
-const FollowerCreationData* MonstersManager::GetFollowerCreationDataOfType(FollowerType type, bool isMergedType,
+const FollowerCreationData* MonstersManager::GetFollowerCreationDataOfType(FollowerType type,
+                                                                           bool isMergedType,
                                                                            bool isDiamondMergedType) const {
     // No record names None, although kinds without a merged or diamond form store it there.
     if (!monstersData || type == FollowerType::None) return nullptr;
     for (const FollowerCreationData& f : monstersData->followers) {
-        FollowerType key = !isMergedType ? f.type : (isDiamondMergedType ? f.diamondMergedType : f.mergedType);
+        FollowerType key =
+            !isMergedType ? f.type : (isDiamondMergedType ? f.diamondMergedType : f.mergedType);
         if (key == type) return &f;
     }
     return nullptr;
@@ -53,7 +55,8 @@ const MonstersData::CardTemplate* MonstersManager::GetPlayableCardOfType(Followe
 
 int MonstersManager::GetPowerOfType(FollowerType type) const {
     if (const FollowerCreationData* f = GetFollowerCreationDataOfType(type, false, false)) return f->power;
-    if (const FollowerCreationData* f = GetFollowerCreationDataOfType(type, true, false)) return f->mergedPower;
+    if (const FollowerCreationData* f = GetFollowerCreationDataOfType(type, true, false))
+        return f->mergedPower;
     if (const FollowerCreationData* f = GetFollowerCreationDataOfType(type, true, true))
         return f->diamondMergedPower;
     return 0;
@@ -86,7 +89,8 @@ CardController* MonstersManager::CreateCardRoot(engine::Transform* parent) const
 namespace {
 
 void ShowFace(CardController& card, const std::string& name, int cost, int power,
-              const std::shared_ptr<engine::Sprite>& picture, const std::shared_ptr<engine::Sprite>& background) {
+              const std::shared_ptr<engine::Sprite>& picture,
+              const std::shared_ptr<engine::Sprite>& background) {
     if (card.nameText) card.nameText->SetText(name);
     if (card.costText) card.costText->SetText(std::to_string(cost));
     if (card.powerText) card.powerText->SetText(std::to_string(power));
@@ -119,7 +123,8 @@ CardController* MonstersManager::CreateStaticCardOfType(FollowerType type, engin
     return card;
 }
 
-CardController* MonstersManager::CreatePlayableCardOfType(FollowerType type, engine::Transform* parent) const {
+CardController* MonstersManager::CreatePlayableCardOfType(FollowerType type,
+                                                          engine::Transform* parent) const {
     enum class Level { Base, Merged, Diamond };
     Level level = Level::Base;
     const FollowerCreationData* f = GetFollowerCreationDataOfType(type, false, false);

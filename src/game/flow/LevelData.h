@@ -15,6 +15,8 @@ class GameObject;
 
 namespace Game {
 
+class RuntimeLevelCreator;
+
 struct LevelData {
     // The two cards of one card stage and whether each is a rewarded-video card.
     struct CardStageData {
@@ -40,6 +42,10 @@ struct LevelData {
     int32_t bossPower = 0;
     std::shared_ptr<engine::Sprite> bossIcon;
     std::vector<CardStageData> cardStageData;
+
+    // Design-time preview: builds this level with the assembler into tempLevel, and removes it.
+    void CreateTempLevel(RuntimeLevelCreator& creator);
+    void DeleteTempLevel();
 };
 
 using CardStageData = LevelData::CardStageData;

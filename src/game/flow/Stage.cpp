@@ -1,5 +1,7 @@
 #include "game/flow/Stage.h"
 
+#include <cmath>
+
 #include "common/CollectableController.h"
 #include "common/CollectableControllerPool.h"
 #include "game/flow/LevelController.h"
@@ -40,6 +42,32 @@ void Stage::CreateCollectables() {
         c->ResetData();
         _collectables.push_back(c);
     }
+}
+
+void Stage::T() {
+    auto normalized = [](float d) {
+        d = std::fmod(d, 360.0f);
+        return d < 0.0f ? d + 360.0f : d;
+    };
+    collectableData.clear();
+    std::vector<CollectableController*> found;
+    gameObject()->GetComponentsInChildren(found, true);
+    for (CollectableController* c : found) {
+        if (c->isKey) continue;
+        engine::Transform* t = c->transform();
+        if (c->amount > 0) {
+            engine::Vector3 e = t->localEulerAngles();
+            collectableData.push_back({t->localPosition(),
+                                       {normalized(e.x), normalized(e.y), normalized(e.z)},
+                                       t->localScale().x,
+                                       c->amount});
+        }
+        engine::Object::Destroy(c->gameObject());
+    }
+    std::vector<engine::SplineMesh*> roads;
+    gameObject()->GetComponentsInChildren(roads, true);
+    for (engine::SplineMesh* road : roads)
+        if (road->gameObject() != gameObject()) engine::Object::Destroy(road->gameObject());
 }
 
 void Stage::BindRoadMesh() {

@@ -56,6 +56,10 @@ public:
     // Takes one pile from the pool for every record (run when the instance is created).
     void CreateCollectables();
 
+    // Design-time bake of a template: records every money pile under it (not keys, amount
+    // above 0) as collectable data and removes the piles and the template's own road mesh.
+    void T();
+
     engine::SplineComputer* spline() const;
     const std::vector<CollectableController*>& collectables() const { return _collectables; }
     engine::SplineMesh* splineMesh() const { return _splineMesh; }

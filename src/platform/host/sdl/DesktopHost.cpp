@@ -160,12 +160,11 @@ void DesktopHost::UpdateScreen() {
 }
 
 void DesktopHost::UpdateKeyAxes() {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
     float x = 0.0f, y = 0.0f;
-    if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) x -= 1.0f;
-    if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) x += 1.0f;
-    if (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]) y -= 1.0f;
-    if (keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]) y += 1.0f;
+    if (_keys & kKeyLeft) x -= 1.0f;
+    if (_keys & kKeyRight) x += 1.0f;
+    if (_keys & kKeyDown) y -= 1.0f;
+    if (_keys & kKeyUp) y += 1.0f;
     if (x != 0.0f && y != 0.0f) {
         x *= 0.70710678f;
         y *= 0.70710678f;
@@ -226,6 +225,7 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+            _keys = 0;
             if (_options.pauseOnFocusLoss || e.window.event == SDL_WINDOWEVENT_MINIMIZED) Pause();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -239,6 +239,26 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
             break;
         }
         break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        uint8_t bit = 0;
+        switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_A: bit = kKeyLeft; break;
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_D: bit = kKeyRight; break;
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W: bit = kKeyUp; break;
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_S: bit = kKeyDown; break;
+        default: break;
+        }
+        if (e.type == SDL_KEYDOWN)
+            _keys |= bit;
+        else
+            _keys &= static_cast<uint8_t>(~bit);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
             _mouseDown = true;
@@ -283,6 +303,8 @@ void DesktopHost::Pause() {
     _paused = true;
     // A held pointer would otherwise stay down while the window is away.
     _input->CancelAll();
+    _input->SetKeyAxes({});
+    _keys = 0;
     _mouseDown = false;
     for (bool& used : _fingerUsed)
         used = false;
@@ -375,6 +397,7 @@ bool DesktopHost::Step() {
 }
 
 void DesktopHost::PaceFrame() {
+    if (!_options.paceFrames) return;
     if (_options.fixedFrameTime > 0.0f && !_options.screenshotPath.empty()) return; // capture runs flat out
     int fps = Time::targetFrameRate();
     if (fps <= 0) fps = 60;

@@ -37,6 +37,8 @@ struct DesktopOptions {
     float fixedFrameTime = 0.0f;
     // Pause the world (and call onPause) while the window has lost focus.
     bool pauseOnFocusLoss = true;
+    // Wait out the rest of each frame at the target frame rate (benchmarks turn it off).
+    bool paceFrames = true;
     // Open the SDL audio device (the dummy driver where there is no sound card).
     bool audio = true;
     // After `screenshotFrames` frames, write the frame to this PNG and stop Run.
@@ -127,6 +129,8 @@ private:
     int _frame = 0;
     int _pixelWidth = 0, _pixelHeight = 0;
     float _pointScale = 1.0f; // drawable pixels per window coordinate
+    enum : uint8_t { kKeyLeft = 1, kKeyRight = 2, kKeyUp = 4, kKeyDown = 8 };
+    uint8_t _keys = 0; // arrow keys and WASD held
     int64_t _fingers[9] = {};
     bool _fingerUsed[9] = {};
     uint64_t _lastCounter = 0;

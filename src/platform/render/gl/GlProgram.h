@@ -16,7 +16,8 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     // Compiles and links; logs and returns false on failure.
-    bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool es);
+    bool Build(const char* name, const char* vertexBody, const char* fragmentBody, bool es,
+               const char* defines = "");
     void Use() const { glUseProgram(_program); }
     GLuint id() const { return _program; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(_program, name); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -93,18 +94,26 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Initialize() {
     _es = !epoxy_is_desktop_gl();
-    bool ok = _meshProgram.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, _es) &&
-              _skyProgram.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, _es) &&
+    bool ok = _skyProgram.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, _es) &&
               _quadProgram.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, _es) &&
               _textProgram.Build("text", glsl::kTextVertex, glsl::kTextFragment, _es);
+    const char* modes[3] = {"", "#define MODE_UNLIT 1\n", "#define MODE_DISSOLVE 1\n"};
+    GLuint p = 0;
+    auto U = [&](const char* n) { return glGetUniformLocation(p, n); };
+    for (int mode = 0; mode < 3 && ok; ++mode)
+        for (int tex = 0; tex < 2 && ok; ++tex) {
+            std::string defines = std::string(modes[mode]) + (tex ? "#define TEXTURED 1\n" : "");
+            MeshProgram& mp = _meshPrograms[mode][tex];
+            ok = mp.program.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, _es, defines.c_str());
+            p = mp.program.id();
+            mp.u = {U("u_viewProj"), U("u_heightRange"), U("u_color"),      U("u_emission"),
+                    U("u_tex"),      U("u_useTex"),      U("u_mode"),       U("u_lightDir"),
+                    U("u_lightColor"), U("u_ambientSky"), U("u_ambientGround"), U("u_eye"),
+                    U("u_fog"),      U("u_fogColor"),    U("u_gloss"),      U("u_cutoff"),
+                    U("u_edgeWidth"), U("u_edgeColor")};
+        }
     if (!ok) return false;
 
-    GLuint p = _meshProgram.id();
-    auto U = [&](const char* n) { return glGetUniformLocation(p, n); };
-    _mu = {U("u_viewProj"),   U("u_heightRange"), U("u_color"),         U("u_emission"), U("u_tex"),
-           U("u_useTex"),     U("u_mode"),        U("u_lightDir"),      U("u_lightColor"), U("u_ambientSky"),
-           U("u_ambientGround"), U("u_eye"),      U("u_fog"),           U("u_fogColor"), U("u_gloss"),
-           U("u_cutoff"),     U("u_edgeWidth"),   U("u_edgeColor")};
     p = _skyProgram.id();
     _su = {U("u_invViewProj"), U("u_top"), U("u_horizon"), U("u_bottom"), U("u_exponent"), U("u_sunDir"),
            U("u_sunColor")};
@@ -259,10 +268,12 @@ void GlRenderer::Render(RenderWorld& world, const Camera& camera) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
+    bool fullFirst = _stats.cameras == 1 && vx == 0 && vy == 0 && vw == framebufferWidth() &&
+                     vh == framebufferHeight();
     switch (camera.clearFlags) {
     case Camera::ClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(world, camera);
+        // BeginFrame already cleared the whole frame for the first full-screen camera.
+        if (!fullFirst) glClear(GL_DEPTH_BUFFER_BIT);
         break;
     case Camera::ClearFlags::SolidColor: {
         Color c = camera.backgroundColor;
@@ -278,25 +289,19 @@ void GlRenderer::Render(RenderWorld& world, const Camera& camera) {
     }
 
     // Opaque meshes.
+    ++_passStamp;
+    _currentMesh = nullptr;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    _meshProgram.Use();
-    glUniformMatrix4fv(_mu.viewProj, 1, GL_FALSE, _viewProj.m);
-    Uniform3(_mu.lightDir, _light.lightDir);
-    Uniform3(_mu.lightColor, _light.lightColor);
-    Uniform3(_mu.ambientSky, _light.ambientSky);
-    Uniform3(_mu.ambientGround, _light.ambientGround);
-    Uniform3(_mu.eye, _eye);
-    glUniform4fv(_mu.fog, 1, _light.fog);
-    Uniform3(_mu.fogColor, _light.fogColor);
-    glUniform1i(_mu.tex, 0);
     glActiveTexture(GL_TEXTURE0);
     for (const MeshDraw& d : _meshDraws)
         if (!d.transparent) DrawMeshBatch(d);
+    // The sky fills what the opaque scene left uncovered.
+    if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(world, camera);
 
     // Transparent things, in their sorted order.
     if (!_transparentOps.empty()) {
@@ -305,7 +310,7 @@ void GlRenderer::Render(RenderWorld& world, const Camera& camera) {
         ApplyBlend(GlQuadBatch::Blend::Alpha);
         for (const TransparentOp& op : _transparentOps) {
             if (op.mesh) {
-                _meshProgram.Use();
+                _currentMesh = nullptr;
                 glEnable(GL_CULL_FACE);
                 DrawMeshBatch(_meshDraws[static_cast<size_t>(op.index)]);
             } else {
@@ -530,7 +535,8 @@ void GlRenderer::DrawSky(RenderWorld& world, const Camera& camera) {
         bottom = ColorOr(m, Ids().bottom, bottom);
         if (m.HasProperty(Ids().exponent)) exponent = m.GetFloat(Ids().exponent);
     }
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -547,28 +553,53 @@ void GlRenderer::DrawSky(RenderWorld& world, const Camera& camera) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.drawCalls;
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    _currentMesh = nullptr;
+}
+
+GlRenderer::MeshProgram& GlRenderer::UseMeshProgram(int mode, bool textured) {
+    MeshProgram& p = _meshPrograms[mode][textured ? 1 : 0];
+    if (_currentMesh != &p) {
+        p.program.Use();
+        _currentMesh = &p;
+    }
+    if (p.stamp != _passStamp) SetFrameUniforms(p);
+    return p;
+}
+
+void GlRenderer::SetFrameUniforms(MeshProgram& p) {
+    p.stamp = _passStamp;
+    const MeshUniforms& u = p.u;
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, _viewProj.m);
+    Uniform3(u.lightDir, _light.lightDir);
+    Uniform3(u.lightColor, _light.lightColor);
+    Uniform3(u.ambientSky, _light.ambientSky);
+    Uniform3(u.ambientGround, _light.ambientGround);
+    Uniform3(u.eye, _eye);
+    glUniform4fv(u.fog, 1, _light.fog);
+    Uniform3(u.fogColor, _light.fogColor);
+    glUniform1i(u.tex, 0);
 }
 
 void GlRenderer::SetMaterialUniforms(const Material& m, const Bounds& localBounds) {
     const PropertyIds& ids = Ids();
     const std::string& shader = m.shader();
     int mode = shader == "Unlit" ? 1 : (shader == "Dissolve" ? 2 : 0);
-    Color c = ColorOr(m, ids.color, Color::white());
-    glUniform4f(_mu.color, c.r, c.g, c.b, c.a);
-    Color e = ColorOr(m, ids.emission, Color::black());
-    glUniform3f(_mu.emission, e.r, e.g, e.b);
-    glUniform1f(_mu.gloss, m.HasProperty(ids.gloss) ? m.GetFloat(ids.gloss) * 0.6f : 0.3f);
-    glUniform1i(_mu.mode, mode);
     const auto& tex = m.GetTexture(ids.mainTex);
-    glUniform1i(_mu.useTex, tex ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, tex ? _cache.GetTexture(tex) : _cache.white());
+    const MeshUniforms& u = UseMeshProgram(mode, tex != nullptr).u;
+    Color c = ColorOr(m, ids.color, Color::white());
+    glUniform4f(u.color, c.r, c.g, c.b, c.a);
+    Color e = ColorOr(m, ids.emission, Color::black());
+    glUniform3f(u.emission, e.r, e.g, e.b);
+    glUniform1f(u.gloss, m.HasProperty(ids.gloss) ? m.GetFloat(ids.gloss) * 0.6f : 0.3f);
+    if (tex) glBindTexture(GL_TEXTURE_2D, _cache.GetTexture(tex));
     if (mode == 2) {
-        glUniform1f(_mu.cutoff, m.GetFloat(ids.cutoff));
-        glUniform1f(_mu.edgeWidth, m.GetFloat(ids.edgeWidth));
+        glUniform1f(u.cutoff, m.GetFloat(ids.cutoff));
+        glUniform1f(u.edgeWidth, m.GetFloat(ids.edgeWidth));
         Color ec = ColorOr(m, ids.edgeColor, Color(1.0f, 0.8f, 0.3f, 1.0f));
-        glUniform3f(_mu.edgeColor, ec.r, ec.g, ec.b);
+        glUniform3f(u.edgeColor, ec.r, ec.g, ec.b);
         float h = localBounds.size().y;
-        glUniform2f(_mu.heightRange, localBounds.min().y, h > 1e-5f ? 1.0f / h : 1.0f);
+        glUniform2f(u.heightRange, localBounds.min().y, h > 1e-5f ? 1.0f / h : 1.0f);
     }
     bool twoSided = m.HasProperty(ids.cull) && m.GetFloat(ids.cull) == 0.0f;
     if (twoSided)

@@ -133,12 +133,22 @@ private:
     void DrawSky(RenderWorld& world, const Camera& camera);
     void DrawMeshBatch(const MeshDraw& d);
     void SetMaterialUniforms(const Material& m, const Bounds& localBounds);
+    void SetFrameUniforms(MeshProgram& p);
     void ApplyBlend(GlQuadBatch::Blend blend);
 
     bool _initialized = false;
     bool _es = false;
-    GlProgram _meshProgram, _skyProgram, _quadProgram, _textProgram;
-    MeshUniforms _mu{};
+    // Mesh programs by mode (lit, unlit, dissolve) and texturing.
+    struct MeshProgram {
+        GlProgram program;
+        MeshUniforms u{};
+        uint32_t stamp = 0; // the camera pass whose uniforms it holds
+    };
+    MeshProgram& UseMeshProgram(int mode, bool textured);
+    MeshProgram _meshPrograms[3][2];
+    MeshProgram* _currentMesh = nullptr;
+    uint32_t _passStamp = 0;
+    GlProgram _skyProgram, _quadProgram, _textProgram;
     SkyUniforms _su{};
     QuadUniforms _qu{};
     TextUniforms _tu{};

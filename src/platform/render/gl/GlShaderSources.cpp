@@ -32,6 +32,7 @@ void main() {
 }
 )";
 
+// Built with MODE_UNLIT or MODE_DISSOLVE (else lit) and TEXTURED defined as needed.
 const char* const kMeshFragment = R"(
 in vec3 v_normal;
 in vec4 v_color;
@@ -42,8 +43,6 @@ in float v_height;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform sampler2D u_tex;
-uniform int u_useTex;
-uniform int u_mode;          // 0 lit, 1 unlit, 2 dissolve (lit)
 uniform vec3 u_lightDir;     // the way the light travels
 uniform vec3 u_lightColor;   // colour times intensity
 uniform vec3 u_ambientSky;
@@ -57,6 +56,7 @@ uniform float u_edgeWidth;
 uniform vec3 u_edgeColor;
 out vec4 o_color;
 
+#ifdef MODE_DISSOLVE
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
     p *= 17.0;
@@ -71,46 +71,49 @@ float noise(vec3 x) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x),
                    mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
+#endif
 float fogFactor(float d) {
-    int mode = int(u_fog.w + 0.5);
-    if (mode == 1) return clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
-    if (mode == 2) return clamp(exp(-u_fog.z * d), 0.0, 1.0);
-    if (mode == 3) { float k = u_fog.z * d; return clamp(exp(-k * k), 0.0, 1.0); }
-    return 1.0;
+    if (u_fog.w < 0.5) return 1.0;
+    if (u_fog.w < 1.5) return clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
+    float k = u_fog.z * d;
+    return clamp(exp(u_fog.w < 2.5 ? -k : -k * k), 0.0, 1.0);
 }
 void main() {
     vec4 base = u_color * v_color;
-    if (u_useTex != 0) base *= texture(u_tex, v_uv);
+#ifdef TEXTURED
+    base *= texture(u_tex, v_uv);
+#endif
     vec3 emit = u_emission;
-    if (u_mode == 2) {
-        // Revealed from the bottom up with a ragged, glowing front.
-        float ragged = (noise(v_local * 7.0) - 0.5) * 0.12;
-        float front = u_cutoff * (1.0 + u_edgeWidth + 0.12) - 0.06;
-        float h = v_height + ragged;
-        if (h > front) discard;
-        if (u_cutoff < 0.999) {
-            float glow = 1.0 - smoothstep(0.0, max(u_edgeWidth, 1e-3), front - h);
-            emit += u_edgeColor * glow * 1.5;
-        }
+#ifdef MODE_DISSOLVE
+    // Revealed from the bottom up with a ragged, glowing front.
+    float ragged = (noise(v_local * 7.0) - 0.5) * 0.12;
+    float front = u_cutoff * (1.0 + u_edgeWidth + 0.12) - 0.06;
+    float h = v_height + ragged;
+    if (h > front) discard;
+    if (u_cutoff < 0.999) {
+        float glow = 1.0 - smoothstep(0.0, max(u_edgeWidth, 1e-3), front - h);
+        emit += u_edgeColor * glow * 1.5;
     }
+#endif
     vec3 rgb = base.rgb;
-    if (u_mode != 1) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = -u_lightDir;
-        float ndl = dot(n, l);
-        // A soft terminator keeps shapes readable without harsh black sides.
-        float diffuse = smoothstep(-0.3, 0.7, ndl);
-        vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-        vec3 view = normalize(u_eye - v_world);
-        float rim = pow(1.0 - clamp(dot(n, view), 0.0, 1.0), 3.0);
-        vec3 half_ = normalize(l + view);
-        float spec = pow(max(dot(n, half_), 0.0), 10.0 + 50.0 * u_gloss) * u_gloss * 0.35 * step(0.0, ndl);
-        rgb = rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec + rim * 0.18 * (ambient + rgb);
-    }
+#ifndef MODE_UNLIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -u_lightDir;
+    float ndl = dot(n, l);
+    // A soft terminator keeps shapes readable without harsh black sides.
+    float diffuse = smoothstep(-0.3, 0.7, ndl);
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    vec3 view = normalize(u_eye - v_world);
+    float facing = 1.0 - clamp(dot(n, view), 0.0, 1.0);
+    float rim = facing * facing * facing;
+    float s = max(dot(n, normalize(l + view)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; // ^16
+    float spec = s * u_gloss * 0.35 * step(0.0, ndl);
+    rgb = rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec + rim * 0.18 * (ambient + rgb);
+#endif
     rgb += emit;
-    float f = fogFactor(distance(u_eye, v_world));
-    rgb = mix(u_fogColor, rgb, f);
+    rgb = mix(u_fogColor, rgb, fogFactor(distance(u_eye, v_world)));
     o_color = vec4(rgb, base.a);
 }
 )";
@@ -120,7 +123,8 @@ out vec2 v_ndc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     v_ndc = p * 2.0 - 1.0;
-    gl_Position = vec4(v_ndc, 0.0, 1.0);
+    // On the far plane: drawn after the scene, it fills only what nothing covers.
+    gl_Position = vec4(v_ndc, 1.0, 1.0);
 }
 )";
 

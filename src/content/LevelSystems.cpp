@@ -1,0 +1,102 @@
+#include "content/LevelSystems.h"
+
+#include "common/CollectableControllerPool.h"
+#include "common/ParticlePoolController.h"
+#include "content/RoadLayers.h"
+#include "game/battle/MonsterParticlePools.h"
+#include "game/battle/MonstersManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/RuntimeLevelCreator.h"
+#include "game/runner/SplineMeshPool.h"
+
+namespace Game {
+
+using engine::GameObject;
+using Effect = LevelTemplates::Effect;
+
+LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, engine::Transform* parent,
+                                   GameplayController* gameplayController, const Options& options) {
+    if (!content) return nullptr;
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    RoadLayers::Register();
+    world->BeginBatch();
+
+    GameObject* root = GameObject::Create("LevelSystems", parent);
+    auto* self = root->AddComponent<LevelSystems>();
+    self->content = content;
+    self->templates = std::make_unique<LevelTemplates>(*content);
+    const LevelTemplates& t = *self->templates;
+    engine::Transform* rt = root->transform();
+
+    GameObject* pools = GameObject::Create("Pools", rt);
+    auto* collectables =
+        GameObject::Create("CollectablePool", pools->transform())->AddComponent<CollectableControllerPool>();
+    collectables->poolSize = options.collectablePoolSize;
+    collectables->poolObject = t.moneyPile();
+    self->collectablePool = collectables;
+
+    auto* roads = GameObject::Create("SplineMeshPool", pools->transform())->AddComponent<SplineMeshPool>();
+    roads->poolSize = options.splineMeshPoolSize;
+    roads->poolObject = t.roadExtruder();
+    self->splineMeshPool = roads;
+
+    auto effectPool = [&](const char* name, Effect effect) {
+        auto* pool = GameObject::Create(name, pools->transform())->AddComponent<ParticlePool>();
+        pool->poolSize = options.effectPoolSize;
+        pool->poolObject = t.EffectTemplate(effect);
+        return pool;
+    };
+    auto* effects = GameObject::Create("ParticlePoolController", rt)->AddComponent<ParticlePoolController>();
+    effects->collectableActivatePool = effectPool("CollectableActivatePool", Effect::Collect);
+    effects->badCollectableActivatePool = effectPool("BadCollectableActivatePool", Effect::BadCollect);
+    effects->badCollectableActivateDropPool =
+        effectPool("BadCollectableActivateDropPool", Effect::BadCollectDrop);
+    effects->collectableActivatePoolLight = effectPool("CollectableActivatePoolLight", Effect::CollectLight);
+    self->particlePoolController = effects;
+
+    auto* monsterEffects =
+        GameObject::Create("MonsterParticlePools", rt)->AddComponent<MonsterParticlePools>();
+    monsterEffects->activationParticle = effectPool("ActivationParticle", Effect::Activation);
+    monsterEffects->spawnParticle = effectPool("SpawnParticle", Effect::Spawn);
+    monsterEffects->goldenSpawnParticle = effectPool("GoldenSpawnParticle", Effect::GoldenSpawn);
+    monsterEffects->diamondSpawnParticle = effectPool("DiamondSpawnParticle", Effect::DiamondSpawn);
+    monsterEffects->lightHitParticle = effectPool("LightHitParticle", Effect::LightHit);
+    monsterEffects->mediumHitParticle = effectPool("MediumHitParticle", Effect::MediumHit);
+    monsterEffects->heavyHitParticle = effectPool("HeavyHitParticle", Effect::HeavyHit);
+    monsterEffects->stompParticle = effectPool("StompParticle", Effect::Stomp);
+    self->monsterParticlePools = monsterEffects;
+
+    auto* monsters = GameObject::Create("MonstersManager", rt)->AddComponent<MonstersManager>();
+    monsters->monstersData = &content->monsters;
+    monsters->cardRootTemplates.push_back(t.cardFrame());
+    self->monstersManager = monsters;
+
+    GameObject* levels = GameObject::Create("LevelController", rt);
+    auto* creator =
+        GameObject::Create("RuntimeLevelCreator", levels->transform())->AddComponent<RuntimeLevelCreator>();
+    creator->sampleLevel = t.sampleLevel();
+    creator->finishTemplate = t.finish();
+    creator->resources = self->templates.get();
+    creator->collectablePool = collectables;
+    creator->splineMeshPool = roads;
+    self->runtimeLevelCreator = creator;
+
+    auto* controller = levels->AddComponent<LevelController>();
+    controller->playerControllerTemplate = t.runner();
+    controller->runtimeLevelCreator = creator;
+    controller->levelData = content->LevelPointers();
+    controller->isRandomActive = options.isRandomActive;
+    self->levelController = controller;
+
+    if (gameplayController) {
+        gameplayController->levelController = controller;
+        gameplayController->monstersManager = monsters;
+        gameplayController->particlePoolController = effects;
+    }
+    world->EndBatch();
+    return self;
+}
+
+} // namespace Game

@@ -1,0 +1,58 @@
+#pragma once
+// Builds the level side of the main scene from the loaded content: the
+// collectable, road-mesh and particle pools, the monster catalogue, the level
+// assembler and the level controller, wired to each other and, when given, to
+// the gameplay hub. The component on the root keeps the content and the
+// templates alive as long as the scene.
+#include <memory>
+
+#include "content/GameContent.h"
+#include "content/LevelTemplates.h"
+#include "platform/core/World.h"
+
+namespace Game {
+
+class CollectableControllerPool;
+class GameplayController;
+class LevelController;
+class MonsterParticlePools;
+class MonstersManager;
+class ParticlePoolController;
+class RuntimeLevelCreator;
+class SplineMeshPool;
+
+class LevelSystems : public engine::Component {
+public:
+    struct Options {
+        int collectablePoolSize = 160;
+        // Road meshes made during loading, one per loading frame.
+        int splineMeshPoolSize = 14;
+        int effectPoolSize = 6;
+        // Random play once the order is used up (false repeats the order).
+        bool isRandomActive = true;
+    };
+
+    std::shared_ptr<const GameContent> content;
+    std::unique_ptr<LevelTemplates> templates;
+
+    LevelController* levelController = nullptr;
+    RuntimeLevelCreator* runtimeLevelCreator = nullptr;
+    CollectableControllerPool* collectablePool = nullptr;
+    SplineMeshPool* splineMeshPool = nullptr;
+    MonstersManager* monstersManager = nullptr;
+    MonsterParticlePools* monsterParticlePools = nullptr;
+    ParticlePoolController* particlePoolController = nullptr;
+
+    // Creates the systems under parent (at the scene root when null). Safe inside a scene
+    // build: the components wake once the whole tree exists. With a hub, it gets the level
+    // controller and the monster catalogue.
+    static LevelSystems* Create(std::shared_ptr<const GameContent> content, engine::Transform* parent,
+                                GameplayController* gameplayController, const Options& options);
+    static LevelSystems* Create(std::shared_ptr<const GameContent> content,
+                                engine::Transform* parent = nullptr,
+                                GameplayController* gameplayController = nullptr) {
+        return Create(std::move(content), parent, gameplayController, Options{});
+    }
+};
+
+} // namespace Game
