@@ -6,6 +6,7 @@
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
 #include "persistence/SaveManager.h"
+#include "services/ads/AdsOverlayView.h"
 #include "services/ads/GameSetting.h"
 #include "services/ads/ZeltoSDKManager.h"
 #include "services/audio/AudioController.h"
@@ -43,6 +44,9 @@ void BuildMain(engine::Scene&) {
         GameObject::Create("ZeltoSDKManager", root->transform())->AddComponent<ZeltoSDKManager>();
     gameplay->audioController =
         GameObject::Create("AudioController", root->transform())->AddComponent<AudioController>();
+
+    // The simulated advertising SDK draws its overlays above everything.
+    GameObject::Create("AdsOverlay")->AddComponent<AdsOverlayView>();
 
     // Panels. Until the panel framework shows one panel per state, the loading
     // panel follows the Loading state directly.
