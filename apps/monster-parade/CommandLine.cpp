@@ -28,7 +28,18 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.headless = true;
         else if (a == "--verbose")
             out.verbose = true;
-        else if (a == "--frames") {
+        else if (a == "--gallery")
+            out.gallery = true;
+        else if (a == "--screenshot") {
+            const char* v = value("a file name");
+            if (!v) return false;
+            out.screenshot = v;
+        } else if (a == "--preview-level") {
+            const char* v = value("a level id");
+            if (!v) return false;
+            if (!ParseInt(v, 0, 1000000, n)) return error = "--preview-level needs a level id", false;
+            out.previewLevel = static_cast<int>(n);
+        } else if (a == "--frames") {
             const char* v = value("a frame count");
             if (!v) return false;
             if (!ParseInt(v, 0, 100000000, n)) return error = "--frames needs a whole number >= 0", false;

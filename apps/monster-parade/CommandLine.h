@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct CommandLine {
@@ -7,24 +8,37 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool verbose = false;
+    bool gallery = false;
     int frames = -1; // -1: until the game quits (headless: a default run)
     uint32_t seed = 1;
+    int previewLevel = -1; // a level id to preview, or -1
     std::string dataDir;
+    std::string screenshot;
 };
 
 inline constexpr const char* kUsage =
     "Usage: monster-parade [options]\n"
     "\n"
+    "Plays the game in a window (or, with --headless, without one).\n"
+    "\n"
     "Options:\n"
-    "  --headless        run without a window on a fixed 1/60 s frame time\n"
-    "  --frames N        stop after N frames (headless default: 600)\n"
-    "  --seed S          seed of the game's random generator (default 1)\n"
-    "  --data-dir DIR    where preferences and saves live\n"
-    "                    (default $XDG_DATA_HOME/monster-parade)\n"
-    "  --verbose         print info log lines too\n"
-    "  --version         print the version and exit\n"
-    "  --help            print this help and exit\n";
+    "  --headless           run without a window on a fixed 1/60 s frame time\n"
+    "  --frames N           stop after N frames (headless default: 600)\n"
+    "  --seed S             seed of the game's random generator (default 1)\n"
+    "  --data-dir DIR       where preferences and saves live\n"
+    "                       (default $XDG_DATA_HOME/monster-parade)\n"
+    "  --screenshot FILE    write the frame after --frames N frames (default 1) to a PNG\n"
+    "  --gallery            show the UI and art gallery instead of the game\n"
+    "  --preview-level ID   build one level and show it (headless: print its road);\n"
+    "                       with --screenshot, write an overview of the road\n"
+    "  --verbose            print info log lines too\n"
+    "  --version            print the version and exit\n"
+    "  --help               print this help and exit\n";
 
 // Returns false with a message on a bad command line.
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
-int RunHeadless(const CommandLine& cmd);
+
+namespace Game {
+struct GameContent;
+}
+int RunHeadless(const CommandLine& cmd, std::shared_ptr<const Game::GameContent> content);

@@ -3,6 +3,7 @@
 
 #include "apps/monster-parade/CommandLine.h"
 #include "apps/monster-parade/GameSession.h"
+#include "content/GameContent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
 #include "platform/core/Log.h"
@@ -10,13 +11,13 @@
 
 using namespace engine;
 
-int RunHeadless(const CommandLine& cmd) {
+int RunHeadless(const CommandLine& cmd, std::shared_ptr<const Game::GameContent> content) {
     GameSession session(cmd.dataDir);
     HeadlessHost::Options options;
     options.seed = cmd.seed;
     HeadlessHost host(options);
     World& world = host.world();
-    Game::RegisterGameScenes(world.scenes());
+    Game::RegisterGameScenes(world.scenes(), std::move(content));
     world.scenes().LoadSceneNow(Game::kSplashSceneIndex);
 
     int frames = cmd.frames >= 0 ? cmd.frames : 600;

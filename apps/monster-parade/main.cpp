@@ -1,13 +1,17 @@
-// The game executable: parses the command line and runs the game on the
-// headless host or, where this build has one, in a window.
+// The game executable: parses the command line, loads and checks the content,
+// and runs the game in a window or on the headless host.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "apps/monster-parade/CommandLine.h"
+#include "apps/monster-parade/GameSession.h"
+#include "apps/monster-parade/RunWindow.h"
+#include "content/ContentChecker.h"
+#include "content/ContentLoader.h"
+#include "content/LevelPreview.h"
+#include "game/flow/GameScenes.h"
 #include "platform/core/Log.h"
-#include "platform/host/HeadlessHost.h"
 
 using namespace engine;
 
@@ -29,9 +33,34 @@ int main(int argc, char** argv) {
     Log::SetEcho(true);
     Log::SetVerbose(cmd.verbose);
 
-    if (!cmd.headless) {
-        std::printf("monster-parade: this build has no window yet; running the headless host instead.\n");
-        cmd.headless = true;
+    if (cmd.previewLevel >= 0) {
+        Game::LevelPreviewOptions options;
+        options.screenshotPath = cmd.screenshot;
+        options.seed = cmd.seed;
+        return Game::RunLevelPreview(cmd.previewLevel, options);
     }
-    return RunHeadless(cmd);
+
+    // The game refuses to start on content the checker rejects.
+    auto content = std::make_shared<Game::GameContent>();
+    Game::ContentDiagnostics problems;
+    if (!Game::ContentChecker::LoadAndCheck(Game::ContentLoader::DefaultAssetsDir(), *content, problems)) {
+        std::fprintf(stderr, "monster-parade: the game content has problems:\n%s", problems.Report().c_str());
+        return 2;
+    }
+
+    if (cmd.gallery || (!cmd.headless && HasWindowSupport())) {
+        GameSession session(cmd.dataDir);
+        WindowRun run;
+        run.seed = cmd.seed;
+        run.frames = cmd.frames;
+        run.screenshot = cmd.screenshot;
+        run.gallery = cmd.gallery;
+        return RunWindow(run, [content](World& world) {
+            Game::RegisterGameScenes(world.scenes(), content);
+            world.scenes().LoadSceneNow(Game::kSplashSceneIndex);
+        });
+    }
+    if (!cmd.headless)
+        std::printf("monster-parade: this build has no window; running the headless host instead.\n");
+    return RunHeadless(cmd, content);
 }

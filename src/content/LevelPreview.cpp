@@ -35,7 +35,11 @@ std::string Fixed(float v, int digits = 1) {
 }
 
 std::string At(Vector3 p) {
-    return "(" + Fixed(p.x) + ", " + Fixed(p.y) + ", " + Fixed(p.z) + ")";
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(1);
+    s << '(' << p.x << ", " << p.y << ", " << p.z << ')';
+    return s.str();
 }
 
 float Yaw(Vector3 forward) {
@@ -116,11 +120,12 @@ std::string LevelPreview::Summary(const Built& built) {
         if (stage->isCardStage) {
             ++cardStages;
             auto card = [&](FollowerType t, bool rewarded) {
-                std::string text(FollowerController::TypeName(t));
-                if (t == FollowerType::None) return text;
+                std::ostringstream text;
+                text << FollowerController::TypeName(t);
                 const FollowerCreationData* f = monsters.GetFollowerCreationDataOfType(t, false, false);
-                if (f) text += " " + std::to_string(f->cost) + "$/" + std::to_string(f->power);
-                return rewarded ? text + " (video)" : text;
+                if (f) text << ' ' << f->cost << "$/" << f->power;
+                if (f && rewarded) text << " (video)";
+                return text.str();
             };
             const CardStageData& c = stage->cardStageData;
             s << ", cards " << card(c.leftMonster, c.isLeftRewarded) << " | "

@@ -12,8 +12,11 @@
 
 namespace Game {
 
+class CollectableControllerPool;
 class GameplayController;
+class MonsterParticlePools;
 class RemoteConfig;
+class SplineMeshPool;
 
 class GameManager : public engine::Component {
 public:
@@ -30,6 +33,9 @@ public:
     std::vector<PanelTransition> fadeTransitionList;
     ChestFlow* chest = nullptr;
     CameraFlow* cameraController = nullptr;
+    SplineMeshPool* splineMeshPool = nullptr;
+    MonsterParticlePools* monsterParticlePools = nullptr;
+    CollectableControllerPool* collectablePool = nullptr;
     bool useVideoCards = false;
     bool useIPSafeNamesOnCards = false;
     bool useIPSafeMaterialsOnMonsters = false;

@@ -1,5 +1,6 @@
 #include "game/flow/GameScenes.h"
 
+#include "content/LevelSystems.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/ZeltoSceneManager.h"
@@ -24,7 +25,7 @@ void BuildSplash(engine::Scene&) {
 
 // The main scene: the game manager with the hub and the services it hands out,
 // and the panels. Components get Awake once the whole scene exists.
-void BuildMain(engine::Scene&) {
+void BuildMain(const std::shared_ptr<const GameContent>& content) {
     GameObject* root = GameObject::Create("GameManager");
     auto* gm = root->AddComponent<GameManager>();
 
@@ -44,6 +45,12 @@ void BuildMain(engine::Scene&) {
         GameObject::Create("ZeltoSDKManager", root->transform())->AddComponent<ZeltoSDKManager>();
     gameplay->audioController =
         GameObject::Create("AudioController", root->transform())->AddComponent<AudioController>();
+
+    // Levels, the monster catalogue and the scene-wide pools.
+    LevelSystems* levels = LevelSystems::Create(content, root->transform(), gameplay);
+    gm->collectablePool = levels->collectablePool;
+    gm->splineMeshPool = levels->splineMeshPool;
+    gm->monsterParticlePools = levels->monsterParticlePools;
 
     // The simulated advertising SDK draws its overlays above everything.
     GameObject::Create("AdsOverlay")->AddComponent<AdsOverlayView>();
@@ -67,9 +74,9 @@ void BuildMain(engine::Scene&) {
 
 } // namespace
 
-void RegisterGameScenes(engine::SceneManager& scenes) {
+void RegisterGameScenes(engine::SceneManager& scenes, std::shared_ptr<const GameContent> content) {
     scenes.Register(kSplashSceneIndex, "Splash", BuildSplash);
-    scenes.Register(kMainSceneIndex, "Main", BuildMain);
+    scenes.Register(kMainSceneIndex, "Main", [content](engine::Scene&) { BuildMain(content); });
 }
 
 } // namespace Game

@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "content/ContentChecker.h"
+#include "content/ContentLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameScenes.h"
+#include "game/flow/GameplayController.h"
 #include "game/flow/LoadingHandler.h"
 #include "persistence/Prefs.h"
 #include "persistence/RemoteConfig.h"
@@ -14,19 +17,31 @@
 using namespace Game;
 
 namespace {
+std::shared_ptr<const GameContent> ShippedContent() {
+    static std::shared_ptr<GameContent> content = [] {
+        auto c = std::make_shared<GameContent>();
+        ContentDiagnostics problems;
+        EXPECT_TRUE(ContentChecker::LoadAndCheck(ContentLoader::DefaultAssetsDir(), *c, problems))
+            << problems.Report();
+        return c;
+    }();
+    return content;
+}
+
 // Runs the real start-up from the splash scene; returns the frame on which Menu was entered.
-int FramesToMenu(int jobs, std::vector<int>* jobFrames, std::vector<GameState>* states) {
+int FramesToMenu(int jobs, std::vector<int>* jobFrames, std::vector<GameState>* states, int* queued) {
     Prefs::UseFreshMemoryStore();
     Save::SaveFile::UseFreshMemoryStore();
     RemoteConfig::ResetFlags();
     RemoteConfigValues::RestoreDefaults();
     LoadingHandler::Clear();
     engine::HeadlessHost host;
-    RegisterGameScenes(host.world().scenes());
+    RegisterGameScenes(host.world().scenes(), ShippedContent());
     host.world().scenes().sceneLoaded.Subscribe([&](engine::Scene* s, engine::LoadSceneMode) {
         if (s->buildIndex() != kMainSceneIndex) return;
         for (int i = 0; i < jobs; ++i)
             LoadingHandler::Add([&host, jobFrames] { jobFrames->push_back(host.frame()); });
+        *queued = LoadingHandler::Count(); // the scene's own jobs (road meshes...) and ours
         GameManager::Instance->OnGameStateChanged.Subscribe(
             [states](GameState, GameState now) { states->push_back(now); });
     });
@@ -34,6 +49,14 @@ int FramesToMenu(int jobs, std::vector<int>* jobFrames, std::vector<GameState>* 
     bool reached = host.RunUntil(
         [] { return GameManager::Instance && GameManager::Instance->CurrentGameState() == GameState::Menu; },
         600);
+    if (reached) {
+        // The menu stands on the built level of the saved level number.
+        LevelFlow* levels = GameManager::Instance->gameplayController->levelController;
+        EXPECT_NE(levels, nullptr);
+        if (levels) {
+            EXPECT_FALSE(levels->roadSplines().empty());
+        }
+    }
     return reached ? host.frame() : -1;
 }
 } // namespace
@@ -41,16 +64,19 @@ int FramesToMenu(int jobs, std::vector<int>* jobFrames, std::vector<GameState>* 
 TEST(Startup, SplashThenLoadingJobsOnePerFrameThenMenu) {
     std::vector<int> jobFrames;
     std::vector<GameState> states;
-    int plain = FramesToMenu(0, &jobFrames, &states);
+    int queued = 0;
+    int plain = FramesToMenu(0, &jobFrames, &states, &queued);
     ASSERT_GT(plain, 0);
-    // 2 s of splash, two frames, the configuration check and 0.25 s: about 2.3 s of 60 Hz frames.
-    EXPECT_GE(plain, 120 + 2 + 15);
-    EXPECT_LE(plain, 120 + 2 + 15 + 6);
+    // 2 s of splash, two frames, one frame per job, the configuration check and 0.25 s.
+    EXPECT_GE(plain, 120 + 2 + queued + 15);
+    EXPECT_LE(plain, 120 + 2 + queued + 15 + 6);
     EXPECT_EQ(states, (std::vector<GameState>{GameState::Loading, GameState::Menu}));
 
     jobFrames.clear();
     states.clear();
-    int withJobs = FramesToMenu(5, &jobFrames, &states);
+    int queuedWithJobs = 0;
+    int withJobs = FramesToMenu(5, &jobFrames, &states, &queuedWithJobs);
+    EXPECT_EQ(queuedWithJobs, queued + 5);
     EXPECT_EQ(withJobs, plain + 5);
     ASSERT_EQ(jobFrames.size(), 5u);
     for (size_t i = 1; i < jobFrames.size(); ++i)
