@@ -7,6 +7,9 @@
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
 #include "persistence/SaveManager.h"
+#include "platform/camera/CameraBrain.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "services/ads/AdsOverlayView.h"
 #include "services/ads/GameSetting.h"
 #include "services/ads/ZeltoSDKManager.h"
@@ -51,6 +54,17 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     gm->collectablePool = levels->collectablePool;
     gm->splineMeshPool = levels->splineMeshPool;
     gm->monsterParticlePools = levels->monsterParticlePools;
+
+    // The output camera, looking down the road from behind the runner's start, and the sun.
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<engine::Camera>()->fieldOfView = 60.0f;
+    cameraObject->AddComponent<engine::CameraBrain>();
+    cameraObject->transform()->SetPosition({0.0f, 7.5f, -9.0f});
+    cameraObject->transform()->LookAt(engine::Vector3{0.0f, 0.0f, 8.0f});
+    GameObject* sun = GameObject::Create("Directional Light");
+    sun->AddComponent<engine::Light>(engine::Light::Type::Directional);
+    sun->transform()->SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
 
     // The simulated advertising SDK draws its overlays above everything.
     GameObject::Create("AdsOverlay")->AddComponent<AdsOverlayView>();
