@@ -3,6 +3,7 @@
 // overlay. Needs a display (run under xvfb-run); Mesa's software renderer
 // reads LP_NUM_THREADS at start-up. Reports frames per second (items/s), GL
 // draw calls per frame and the CPU time of the renderer's frame preparation.
+// MP_BENCH_SCREENSHOT=file.png saves one frame of the scene.
 #ifdef MP_HAVE_WINDOW
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -196,12 +197,18 @@ void BM_GlRenderRunnerFrame(benchmark::State& state) {
     scene.Build();
     for (int i = 0; i < 30; ++i)
         host.Step();
+    // MP_BENCH_SCREENSHOT=file.png shows what is measured.
+    if (const char* shot = std::getenv("MP_BENCH_SCREENSHOT")) {
+        host.RequestScreenshot(shot);
+        host.Step();
+    }
     glFinish();
     double prepare = 0.0, ui = 0.0, draws = 0.0, instances = 0.0, triangles = 0.0;
     int frames = 0;
+    // Frames as the game loop runs them (presenting waits for the software rasteriser);
+    // one glFinish at the end accounts for any frame still in flight.
     for (auto _ : state) {
         host.Step();
-        glFinish();
         const GlRenderer::Stats& s = host.renderer()->stats();
         prepare += s.prepareMs;
         ui += s.uiPrepareMs;
@@ -210,6 +217,7 @@ void BM_GlRenderRunnerFrame(benchmark::State& state) {
         triangles += s.triangles;
         ++frames;
     }
+    glFinish();
     state.SetItemsProcessed(frames);
     if (frames > 0) {
         state.counters["draw_calls"] = draws / frames;

@@ -6,6 +6,7 @@
 
 #include "apps/monster-parade/CommandLine.h"
 #include "apps/monster-parade/GameSession.h"
+#include "apps/monster-parade/PreviewWindow.h"
 #include "apps/monster-parade/RunWindow.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     Log::SetVerbose(cmd.verbose);
 
     if (cmd.previewLevel >= 0) {
+        // In a window: fly along the road, or write an overview of it.
+        if (!cmd.headless && HasWindowSupport())
+            return RunPreviewWindow(cmd.previewLevel, cmd.screenshot, cmd.seed);
         Game::LevelPreviewOptions options;
         options.screenshotPath = cmd.screenshot;
         options.seed = cmd.seed;

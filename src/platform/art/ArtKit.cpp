@@ -86,6 +86,46 @@ TextLabel* ArtKit::AddLabel(std::string name, Transform* parent, std::string_vie
     return label;
 }
 
+namespace {
+void AssignUnder(Transform* t, const std::shared_ptr<Material>& shadow, const std::shared_ptr<Material>& m) {
+    if (auto* r = t->gameObject()->GetComponent<MeshRenderer>())
+        if (r->sharedMaterial() != shadow) r->SetSharedMaterial(m);
+    for (Transform* child : t->children())
+        AssignUnder(child, shadow, m);
+}
+} // namespace
+
+std::shared_ptr<Material> ArtKit::Dissolve(GameObject* root, Color edge, float edgeWidth) const {
+    auto m = Material::Create("Dissolve");
+    m->name = "ArtDissolve";
+    m->SetColor("_EdgeColor", edge);
+    m->SetFloat("_EdgeWidth", edgeWidth);
+    m->SetFloat("_Cutoff", 1.0f);
+    if (!root) return m;
+    AssignUnder(root->transform(), _shadow, m);
+    // One reveal over the whole model: from its feet to the top of its parts.
+    float bottom = root->transform()->position().y, top = bottom + 0.1f;
+    std::vector<Transform*> stack{root->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (auto* r = t->gameObject()->GetComponent<MeshRenderer>())
+            if (r->sharedMaterial() == m) top = Mathf::Max(top, r->bounds().max().y);
+        for (Transform* c : t->children())
+            stack.push_back(c);
+    }
+    m->SetVector("_HeightRange", Vector4(bottom, top - bottom, 0.0f, 0.0f));
+    return m;
+}
+
+std::shared_ptr<Material> ArtKit::Fade(GameObject* root) const {
+    auto m = std::make_shared<Material>(*_opaque);
+    m->name = "ArtFade";
+    m->SetTransparent(true);
+    if (root) AssignUnder(root->transform(), _shadow, m);
+    return m;
+}
+
 void ArtKit::Add(Mesh& target, const Mesh& part, Vector3 position, Vector3 euler, Vector3 scale) {
     MeshBuilder::Append(target, part, Matrix4x4::TRS(position, Quaternion::Euler(euler), scale));
 }

@@ -49,6 +49,15 @@ public:
                         Vector3 localPosition, Color color = Color::white(), Color outline = Color(0, 0, 0, 0.85f),
                         float outlineWidth = 0.12f);
 
+    // Gives every mesh part under `root` (blob shadows excepted) one shared "Dissolve"
+    // material and returns it: raise its "_Cutoff" from 0 to 1 to reveal the model
+    // from its feet up, lower it to make the model vanish. The reveal runs over the
+    // model's world height where it stands now ("_HeightRange").
+    std::shared_ptr<Material> Dissolve(GameObject* root, Color edge = Color(1.0f, 0.85f, 0.3f, 1.0f),
+                                       float edgeWidth = 0.08f) const;
+    // The same with a transparent copy of the art material: tween its "_Color" alpha to fade.
+    std::shared_ptr<Material> Fade(GameObject* root) const;
+
     // Mesh helpers for builders: append `part` placed by position, Euler angles and scale.
     static void Add(Mesh& target, const Mesh& part, Vector3 position, Vector3 euler = {},
                     Vector3 scale = Vector3::one());

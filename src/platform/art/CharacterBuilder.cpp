@@ -142,14 +142,22 @@ Vector3 OnFace(const Anatomy& a, float x, float y, float out = 0.0f) {
     return {p.x, p.y, a.surfaceCenter.z + z + out};
 }
 
+// A flat disc of radius r facing +Z (a cone squashed to its base).
+Mesh Disc(float r, Color color, int segments) {
+    Mesh m = MeshBuilder::Cone(r, r * 0.05f, color, segments);
+    Mesh out;
+    ArtKit::Add(out, m, {}, {90, 0, 0});
+    return out;
+}
+
 void AddEye(Mesh& m, const Anatomy& a, const CharacterLook& look, float x, float y, float r) {
     Vector3 p = OnFace(a, x, y, -r * 0.25f);
-    ArtKit::Add(m, MeshBuilder::Sphere(r, kWhite, 10, 7), p, {}, {1.0f, 1.1f, 0.62f});
+    ArtKit::Add(m, MeshBuilder::Sphere(r, kWhite, 8, 4), p, {}, {1.0f, 1.1f, 0.62f});
     // Pupils look slightly inwards and down: friendlier.
     float inward = x > 0 ? -r * 0.12f : (x < 0 ? r * 0.12f : 0.0f);
-    Vector3 pupil = p + Vector3(inward, -r * 0.1f, r * 0.42f);
-    ArtKit::Add(m, MeshBuilder::Sphere(r * 0.58f, look.eyeColor, 8, 6), pupil, {}, {1.0f, 1.05f, 0.5f});
-    ArtKit::Add(m, MeshBuilder::Sphere(r * 0.2f, kWhite, 5, 3), pupil + Vector3(r * 0.2f, r * 0.24f, r * 0.24f));
+    Vector3 pupil = p + Vector3(inward, -r * 0.1f, r * 0.6f);
+    ArtKit::Add(m, Disc(r * 0.58f, look.eyeColor, 10), pupil, {}, {1.0f, 1.08f, 1.0f});
+    ArtKit::Add(m, Disc(r * 0.2f, kWhite, 6), pupil + Vector3(r * 0.2f, r * 0.24f, r * 0.03f));
 }
 
 void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look) {
@@ -177,24 +185,24 @@ void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look) {
     case CharacterLook::Mouth::None:
         break;
     case CharacterLook::Mouth::Smile: {
-        float r = size * 0.062f;
-        for (int i = 0; i <= 6; ++i) {
-            float t = -1.0f + 2.0f * static_cast<float>(i) / 6.0f;
+        float r = size * 0.07f;
+        for (int i = 0; i <= 4; ++i) {
+            float t = -1.0f + 2.0f * static_cast<float>(i) / 4.0f;
             float ang = t * 1.05f;
-            ArtKit::Add(m, MeshBuilder::Sphere(r, kMouth, 5, 3), OnFace(a, std::sin(ang) * mw, my - std::cos(ang) * mw * 0.45f + mw * 0.3f, -r * 0.3f));
+            ArtKit::Add(m, MeshBuilder::Sphere(r, kMouth, 4, 2), OnFace(a, std::sin(ang) * mw, my - std::cos(ang) * mw * 0.45f + mw * 0.3f, -r * 0.3f));
         }
         break;
     }
     case CharacterLook::Mouth::Grin: {
         Vector3 c = OnFace(a, 0.0f, my, -size * 0.05f);
-        ArtKit::Add(m, MeshBuilder::Sphere(1.0f, kMouth, 10, 6), c, {}, {mw * 1.5f, fh * 0.2f, size * 0.12f});
+        ArtKit::Add(m, MeshBuilder::Sphere(1.0f, kMouth, 8, 4), c, {}, {mw * 1.5f, fh * 0.2f, size * 0.12f});
         ArtKit::Add(m, MeshBuilder::Box({1, 1, 1}, kWhite), c + Vector3(0, fh * 0.08f, size * 0.08f), {},
                     {mw * 2.0f, fh * 0.07f, size * 0.06f});
         break;
     }
     case CharacterLook::Mouth::Fangs: {
         Vector3 c = OnFace(a, 0.0f, my, -size * 0.04f);
-        ArtKit::Add(m, MeshBuilder::Sphere(1.0f, kMouth, 10, 6), c, {}, {mw * 1.1f, fh * 0.15f, size * 0.1f});
+        ArtKit::Add(m, MeshBuilder::Sphere(1.0f, kMouth, 8, 4), c, {}, {mw * 1.1f, fh * 0.15f, size * 0.1f});
         for (int s = -1; s <= 1; s += 2)
             ArtKit::Add(m, MeshBuilder::Cone(size * 0.07f, size * 0.2f, kWhite, 8),
                         c + Vector3(s * mw * 0.55f, -fh * 0.12f, size * 0.08f), {180, 0, 0});
@@ -208,7 +216,7 @@ void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look) {
     }
     case CharacterLook::Mouth::Tusks: {
         Vector3 c = OnFace(a, 0.0f, my, -size * 0.04f);
-        ArtKit::Add(m, MeshBuilder::Sphere(1.0f, kMouth, 10, 6), c, {}, {mw * 1.0f, fh * 0.1f, size * 0.08f});
+        ArtKit::Add(m, MeshBuilder::Sphere(1.0f, kMouth, 8, 4), c, {}, {mw * 1.0f, fh * 0.1f, size * 0.08f});
         for (int s = -1; s <= 1; s += 2)
             ArtKit::Add(m, MeshBuilder::Cone(size * 0.08f, size * 0.32f, kWhite, 8),
                         c + Vector3(s * mw * 0.9f, fh * 0.12f, size * 0.1f), {0, 0, -s * 12.0f});
@@ -217,8 +225,8 @@ void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look) {
     }
     // Blushing cheeks.
     for (int s = -1; s <= 1; s += 2)
-        ArtKit::Add(m, MeshBuilder::Sphere(size * 0.12f, kBlush, 7, 4), OnFace(a, s * fw * 0.62f, -fh * 0.12f, -size * 0.06f),
-                    {}, {1.0f, 0.6f, 0.35f});
+        ArtKit::Add(m, Disc(size * 0.12f, kBlush, 7), OnFace(a, s * fw * 0.62f, -fh * 0.12f, size * 0.01f), {},
+                    {1.0f, 0.6f, 1.0f});
     if (look.Has(A::Nose))
         ArtKit::Add(m, MeshBuilder::Sphere(size * 0.16f, ArtKit::Tone(look.primary, -0.25f), 8, 6),
                     OnFace(a, 0.0f, -fh * 0.08f, 0.0f));
@@ -233,13 +241,13 @@ void AddHeadwear(Mesh& m, const CharacterLook& look, Vector3 c, float fw, float 
     Color inner = ArtKit::Tone(kBlush, 0.1f);
     if (look.Has(A::HornsSmall))
         for (int s = -1; s <= 1; s += 2)
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.17f, fh * 0.55f, look.accent, 8),
+            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.17f, fh * 0.55f, look.accent, 6),
                         c + Vector3(s * fw * 0.45f, fh * 0.85f, 0.0f), {0, 0, -s * 22.0f});
     if (look.Has(A::HornsBig))
         for (int s = -1; s <= 1; s += 2) {
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.24f, fh * 0.8f, look.accent, 8),
+            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.24f, fh * 0.8f, look.accent, 6),
                         c + Vector3(s * fw * 0.78f, fh * 0.62f, 0.0f), {0, 0, -s * 62.0f});
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.13f, fh * 0.55f, look.accent, 8),
+            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.13f, fh * 0.55f, look.accent, 6),
                         c + Vector3(s * fw * 1.12f, fh * 0.98f, 0.0f), {0, 0, -s * 12.0f});
         }
     if (look.Has(A::Antennae))
@@ -247,15 +255,15 @@ void AddHeadwear(Mesh& m, const CharacterLook& look, Vector3 c, float fw, float 
             Vector3 base = c + Vector3(s * fw * 0.32f, fh * 0.9f, 0.0f);
             ArtKit::Add(m, MeshBuilder::Cylinder(fw * 0.04f, fh * 0.7f, ArtKit::Tone(look.primary, -0.3f), 6),
                         base + Vector3(s * fw * 0.08f, fh * 0.3f, 0), {0, 0, -s * 15.0f});
-            ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.13f, look.accent, 8, 5),
+            ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.13f, look.accent, 6, 4),
                         base + Vector3(s * fw * 0.18f, fh * 0.68f, 0));
         }
     if (look.Has(A::EarsPointy))
         for (int s = -1; s <= 1; s += 2) {
             Vector3 p = c + Vector3(s * fw * 0.58f, fh * 0.78f, 0.0f);
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.3f, fh * 0.7f, look.primary, 8), p, {0, 0, -s * 22.0f},
+            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.3f, fh * 0.7f, look.primary, 6), p, {0, 0, -s * 22.0f},
                         {1.0f, 1.0f, 0.55f});
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.18f, fh * 0.5f, inner, 8), p + Vector3(0, -fh * 0.03f, fw * 0.09f),
+            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.18f, fh * 0.5f, inner, 6), p + Vector3(0, -fh * 0.03f, fw * 0.09f),
                         {0, 0, -s * 22.0f}, {1.0f, 1.0f, 0.4f});
         }
     if (look.Has(A::EarsLong))
@@ -269,15 +277,15 @@ void AddHeadwear(Mesh& m, const CharacterLook& look, Vector3 c, float fw, float 
     if (look.Has(A::EarsRound))
         for (int s = -1; s <= 1; s += 2) {
             Vector3 p = c + Vector3(s * fw * 0.72f, fh * 0.78f, 0.0f);
-            ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.3f, look.primary, 8, 6), p, {}, {1.0f, 1.0f, 0.5f});
-            ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.18f, inner, 7, 4), p + Vector3(0, 0, fw * 0.08f), {},
+            ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.3f, look.primary, 6, 4), p, {}, {1.0f, 1.0f, 0.5f});
+            ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.18f, inner, 6, 4), p + Vector3(0, 0, fw * 0.08f), {},
                         {1.0f, 1.0f, 0.4f});
         }
     if (look.Has(A::Mohawk))
         for (int i = 0; i < 4; ++i) {
             float z = fw * (0.45f - 0.3f * static_cast<float>(i));
             float k = 1.0f - 0.12f * static_cast<float>(i);
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.2f * k, fh * 0.75f * k, look.accent, 8),
+            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.2f * k, fh * 0.75f * k, look.accent, 6),
                         c + Vector3(0, fh * 0.95f, z), {-12.0f * static_cast<float>(i), 0, 0}, {0.35f, 1.0f, 1.0f});
         }
     if (look.Has(A::Crown)) {
@@ -293,7 +301,7 @@ void AddHeadwear(Mesh& m, const CharacterLook& look, Vector3 c, float fw, float 
     if (look.Has(A::Hat)) {
         Vector3 base = c + Vector3(fw * 0.1f, fh * 1.25f, 0);
         ArtKit::Add(m, MeshBuilder::Cone(fw * 0.42f, fh * 1.1f, look.accent, 10), base, {0, 0, -12});
-        ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.14f, look.secondary, 8, 5), base + Vector3(fw * 0.12f, fh * 0.55f, 0));
+        ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.14f, look.secondary, 6, 4), base + Vector3(fw * 0.12f, fh * 0.55f, 0));
     }
 }
 
@@ -303,23 +311,23 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
     Color skin = look.primary;
     switch (look.body) {
     case CharacterLook::Body::Round:
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 14, 10), {0, h * 0.5f, 0}, {}, {w, h, d});
+        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.5f, 0}, {}, {w, h, d});
         break;
     case CharacterLook::Body::Blob:
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 14, 10), {0, h * 0.45f, 0}, {}, {w, h * 0.9f, d});
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 12, 8), {0, h * 0.72f, 0}, {}, {w * 0.62f, h * 0.55f, d * 0.62f});
+        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.45f, 0}, {}, {w, h * 0.9f, d});
+        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.72f, 0}, {}, {w * 0.62f, h * 0.55f, d * 0.62f});
         break;
     case CharacterLook::Body::Tall:
     case CharacterLook::Body::Slim:
         ArtKit::Add(m, MeshBuilder::Capsule(0.5f, 1.0f, skin, 12, 3), {0, h * 0.5f, 0}, {}, {w, h, d});
         break;
     case CharacterLook::Body::Box:
-        ArtKit::Add(m, MeshBuilder::RoundedBox({w, h, d}, Mathf::Min(w, Mathf::Min(h, d)) * 0.28f, skin, 3),
+        ArtKit::Add(m, MeshBuilder::RoundedBox({w, h, d}, Mathf::Min(w, Mathf::Min(h, d)) * 0.28f, skin, 1),
                     {0, h * 0.5f, 0});
         break;
     case CharacterLook::Body::Pear:
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 14, 10), {0, h * 0.36f, 0}, {}, {w, h * 0.72f, d});
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 14, 9), {0, h * 0.7f, 0}, {}, {w * 0.7f, h * 0.55f, d * 0.72f});
+        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.36f, 0}, {}, {w, h * 0.72f, d});
+        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.7f, 0}, {}, {w * 0.7f, h * 0.55f, d * 0.72f});
         break;
     }
     switch (look.pattern) {
@@ -329,7 +337,7 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
         float y = h * (a.merged ? 0.3f : 0.42f);
         float bh = h * (a.merged ? 0.38f : 0.5f);
         float z = BodyFrontZ(look, a, y);
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, look.secondary, 14, 9), {0, y, z - d * 0.16f}, {},
+        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, look.secondary, 6, 4), {0, y, z - d * 0.16f}, {},
                     {w * 0.62f, bh, d * 0.4f});
         break;
     }
@@ -340,7 +348,7 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
             float y = h * s[1];
             float rz = BodyFrontZ(look, a, y), rx = BodySideX(look, a, y);
             Vector3 p{std::sin(s[0]) * rx, y, std::cos(s[0]) * rz};
-            ArtKit::Add(m, MeshBuilder::Sphere(w * 0.1f, look.secondary, 7, 4), p * 0.96f + Vector3(0, y * 0.04f, 0));
+            ArtKit::Add(m, MeshBuilder::Sphere(w * 0.1f, look.secondary, 6, 3), p * 0.96f + Vector3(0, y * 0.04f, 0));
         }
         break;
     }
@@ -348,7 +356,7 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
         for (float f : {0.3f, 0.5f, 0.7f}) {
             float y = h * f;
             float rz = BodyFrontZ(look, a, y), rx = BodySideX(look, a, y);
-            ArtKit::Add(m, MeshBuilder::Torus(1.0f, 0.05f, look.secondary, 16, 4), {0, y, 0}, {},
+            ArtKit::Add(m, MeshBuilder::Torus(1.0f, 0.05f, look.secondary, 12, 3), {0, y, 0}, {},
                         {rx * 1.0f, h * 0.7f, rz * 1.0f});
         }
         break;
@@ -358,22 +366,22 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
             float y = h * (0.88f - 0.15f * static_cast<float>(i));
             float z = BodyFrontZ(look, a, y);
             float k = 1.0f - 0.1f * static_cast<float>(i);
-            ArtKit::Add(m, MeshBuilder::Cone(w * 0.11f * k, w * 0.26f * k, look.accent, 8), {0, y, -z * 0.95f},
+            ArtKit::Add(m, MeshBuilder::Cone(w * 0.11f * k, w * 0.26f * k, look.accent, 6), {0, y, -z * 0.95f},
                         {-70, 0, 0});
         }
     if (look.Has(A::Wings))
         for (int s = -1; s <= 1; s += 2)
-            ArtKit::Add(m, MeshBuilder::Sphere(0.5f, ArtKit::Tone(look.accent, 0.15f), 10, 6),
+            ArtKit::Add(m, MeshBuilder::Sphere(0.5f, ArtKit::Tone(look.accent, 0.15f), 6, 4),
                         {s * w * 0.42f, h * 0.68f, -d * 0.45f}, {0, s * 35.0f, -s * 35.0f}, {h * 0.12f, h * 0.5f, h * 0.34f});
     if (look.Has(A::Tail))
         for (int i = 0; i < 4; ++i) {
             float t = static_cast<float>(i);
             Color c = i == 3 ? look.accent : look.primary;
-            ArtKit::Add(m, MeshBuilder::Sphere(w * (0.13f - 0.02f * t), c, 8, 5),
+            ArtKit::Add(m, MeshBuilder::Sphere(w * (0.13f - 0.02f * t), c, 6, 4),
                         {0, h * (0.22f + 0.06f * t * t), -d * 0.5f - w * 0.14f * t});
         }
     if (look.Has(A::Shell)) {
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, ArtKit::Tone(look.secondary, -0.2f), 12, 8),
+        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, ArtKit::Tone(look.secondary, -0.2f), 6, 4),
                     {0, h * 0.52f, -d * 0.22f}, {}, {w * 1.02f, h * 0.82f, d * 0.7f});
         ArtKit::Add(m, MeshBuilder::Torus(1.0f, 0.06f, ArtKit::Tone(look.secondary, -0.35f), 14, 4),
                     {0, h * 0.52f, -d * 0.22f}, {90, 0, 0}, {w * 0.5f, 1.0f, h * 0.41f});
@@ -392,15 +400,15 @@ Mesh HeadMesh(const CharacterLook& look, const Anatomy& a) {
     if (!a.merged) {
         switch (look.head) {
         case CharacterLook::Head::Box:
-            ArtKit::Add(m, MeshBuilder::RoundedBox({a.headW, a.headH, a.headD}, a.headH * 0.22f, skin, 3), c);
+            ArtKit::Add(m, MeshBuilder::RoundedBox({a.headW, a.headH, a.headD}, a.headH * 0.22f, skin, 1), c);
             break;
         case CharacterLook::Head::Cone:
-            ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 14, 9), c, {}, {a.headW, a.headH, a.headD});
+            ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 11, 7), c, {}, {a.headW, a.headH, a.headD});
             ArtKit::Add(m, MeshBuilder::Cone(a.headW * 0.42f, a.headH * 0.75f, skin, 10),
                         c + Vector3(0, a.headH * 0.55f, 0));
             break;
         default:
-            ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 14, 10), c, {}, {a.headW, a.headH, a.headD});
+            ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 11, 7), c, {}, {a.headW, a.headH, a.headD});
             break;
         }
     }
@@ -413,8 +421,8 @@ Mesh HeadMesh(const CharacterLook& look, const Anatomy& a) {
 Mesh ArmMesh(const CharacterLook& look, const Anatomy& a) {
     Mesh m("Arm");
     float r = a.armR, len = a.armLen;
-    ArtKit::Add(m, MeshBuilder::Capsule(r, len, look.primary, 8, 2), {0, -len * 0.5f + r * 0.4f, 0});
-    ArtKit::Add(m, MeshBuilder::Sphere(r * 1.4f, look.secondary, 8, 6), {0, -len + r * 0.6f, 0});
+    ArtKit::Add(m, MeshBuilder::Capsule(r, len, look.primary, 6, 2), {0, -len * 0.5f + r * 0.4f, 0});
+    ArtKit::Add(m, MeshBuilder::Sphere(r * 1.4f, look.secondary, 6, 3), {0, -len + r * 0.6f, 0});
     ArtKit::ShadeByHeight(m, 0.85f, 1.0f);
     return m;
 }
@@ -422,8 +430,8 @@ Mesh ArmMesh(const CharacterLook& look, const Anatomy& a) {
 Mesh LegMesh(const CharacterLook& look, const Anatomy& a) {
     Mesh m("Leg");
     float r = a.legR, len = a.legLen;
-    ArtKit::Add(m, MeshBuilder::Capsule(r, len + r, look.primary, 8, 2), {0, -len * 0.5f + r * 0.3f, 0});
-    ArtKit::Add(m, MeshBuilder::Sphere(1.0f, look.secondary, 8, 6), {0, -len + r * 0.62f, r * 0.45f}, {},
+    ArtKit::Add(m, MeshBuilder::Capsule(r, len + r, look.primary, 6, 2), {0, -len * 0.5f + r * 0.3f, 0});
+    ArtKit::Add(m, MeshBuilder::Sphere(1.0f, look.secondary, 6, 3), {0, -len + r * 0.62f, r * 0.45f}, {},
                 {r * 1.45f, r * 0.72f, r * 1.9f});
     ArtKit::ShadeByHeight(m, 0.75f, 1.0f);
     return m;

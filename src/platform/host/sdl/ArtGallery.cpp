@@ -201,6 +201,12 @@ void ArtGallery::Update() {
     for (Transform* t : _spinners)
         t->SetLocalRotation(t->localRotation() * Quaternion::Euler(0, 0, -240.0f * dt));
     if (timer) timer->SetFillAmount(0.5f + 0.5f * std::sin(Time::time() * 0.8f));
+    // Reveal over 1.5 s, hold, vanish, hold.
+    if (_dissolve) {
+        float t = std::fmod(Time::time(), 5.0f);
+        float cut = t < 1.5f ? t / 1.5f : (t < 3.0f ? 1.0f : (t < 4.5f ? 1.0f - (t - 3.0f) / 1.5f : 0.0f));
+        _dissolve->SetFloat("_Cutoff", cut);
+    }
 }
 
 void ArtGallery::BuildWorld() {
@@ -255,6 +261,7 @@ void ArtGallery::BuildWorld() {
         ClipParts cp = CharacterBuilder::PartsFor(looks[i]);
         controller->AddState("Idle", i % 3 == 1 ? ClipLibrary::Win(cp, 1.2f) : ClipLibrary::Idle(cp, 1.6f + 0.2f * i));
         parts.root->AddComponent<Animator>(controller);
+        if (i == 8) _dissolve = _kit.Dissolve(parts.root, Hex("7FF3FF"));
         if (i == 2) {
             auto* box = parts.root->AddComponent<BoxCollider>();
             box->SetCenter({0, parts.height * 0.5f, 0});

@@ -10,6 +10,7 @@
 #include "platform/art/ArtKit.h"
 #include "platform/art/CharacterLook.h"
 #include "platform/core/Component.h"
+#include "platform/render/Material.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace engine {
@@ -64,6 +65,7 @@ private:
 
     ArtKit _kit;
     std::vector<Transform*> _spinners;
+    std::shared_ptr<Material> _dissolve; // one character keeps appearing and vanishing
 };
 
 } // namespace engine

@@ -44,6 +44,7 @@ struct PropertyIds {
     int horizon = Material::PropertyToID("_HorizonColor");
     int bottom = Material::PropertyToID("_BottomColor");
     int exponent = Material::PropertyToID("_Exponent");
+    int heightRange = Material::PropertyToID("_HeightRange");
 };
 
 const PropertyIds& Ids() {
@@ -105,6 +106,7 @@ bool GlRenderer::Initialize() {
             std::string defines = std::string(modes[mode]) + (tex ? "#define TEXTURED 1\n" : "");
             MeshProgram& mp = _meshPrograms[mode][tex];
             ok = mp.program.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, _es, defines.c_str());
+            if (!ok) break;
             p = mp.program.id();
             mp.u = {U("u_viewProj"), U("u_heightRange"), U("u_color"),      U("u_emission"),
                     U("u_tex"),      U("u_useTex"),      U("u_mode"),       U("u_lightDir"),
@@ -298,8 +300,14 @@ void GlRenderer::Render(RenderWorld& world, const Camera& camera) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glActiveTexture(GL_TEXTURE0);
-    for (const MeshDraw& d : _meshDraws)
-        if (!d.transparent) DrawMeshBatch(d);
+    _opaqueOrder.clear();
+    for (int i = 0; i < static_cast<int>(_meshDraws.size()); ++i)
+        if (!_meshDraws[static_cast<size_t>(i)].transparent) _opaqueOrder.push_back(i);
+    std::sort(_opaqueOrder.begin(), _opaqueOrder.end(), [this](int a, int b) {
+        return _meshDraws[static_cast<size_t>(a)].sortKey < _meshDraws[static_cast<size_t>(b)].sortKey;
+    });
+    for (int i : _opaqueOrder)
+        DrawMeshBatch(_meshDraws[static_cast<size_t>(i)]);
     // The sky fills what the opaque scene left uncovered.
     if (camera.clearFlags == Camera::ClearFlags::Skybox) DrawSky(world, camera);
 
@@ -343,8 +351,16 @@ void GlRenderer::EndFrame(RenderWorld& world) {
 
 // --- building ----------------------------------------------------------------------
 
+bool GlRenderer::FullyFogged(const Renderer& r) const {
+    // Linear fog hides everything past its end: such things need no drawing.
+    if (_light.fog[3] != 1.0f) return false;
+    float end = _light.fog[1];
+    return r.bounds().SqrDistance(_eye) > end * end;
+}
+
 int GlRenderer::AddMeshItem(const RenderItem& item, bool transparent) {
     auto* mr = static_cast<MeshRenderer*>(item.renderer);
+    if (FullyFogged(*mr)) return -1;
     const GlResourceCache::MeshEntry* entry = _cache.GetMesh(mr->mesh);
     if (!entry) return -1;
     SubMesh sm = mr->mesh->GetSubMesh(item.submesh);
@@ -372,7 +388,14 @@ int GlRenderer::AddMeshItem(const RenderItem& item, bool transparent) {
         _meshDraws.push_back(d);
         last = static_cast<int>(_meshDraws.size()) - 1;
     }
-    ++_meshDraws.back().instanceCount;
+    MeshDraw& d = _meshDraws.back();
+    // Opaque batches draw near to far so the depth test spares hidden pixels; ground-sized
+    // pieces (terrain, long roads) go last, as they are behind nearly everything.
+    float key = item.depth;
+    Vector3 size = mr->bounds().size();
+    if (Mathf::Max(size.x, size.z) > 12.0f) key += 1e6f;
+    d.sortKey = d.instanceCount == 0 ? key : Mathf::Min(d.sortKey, key);
+    ++d.instanceCount;
     _instances.insert(_instances.end(), m.m, m.m + 16);
     return last;
 }
@@ -598,8 +621,14 @@ void GlRenderer::SetMaterialUniforms(const Material& m, const Bounds& localBound
         glUniform1f(u.edgeWidth, m.GetFloat(ids.edgeWidth));
         Color ec = ColorOr(m, ids.edgeColor, Color(1.0f, 0.8f, 0.3f, 1.0f));
         glUniform3f(u.edgeColor, ec.r, ec.g, ec.b);
-        float h = localBounds.size().y;
-        glUniform2f(u.heightRange, localBounds.min().y, h > 1e-5f ? 1.0f / h : 1.0f);
+        if (m.HasProperty(ids.heightRange)) {
+            // World-space range shared by every part of a model.
+            Vector4 r = m.GetVector(ids.heightRange);
+            glUniform3f(u.heightRange, r.x, r.y > 1e-5f ? 1.0f / r.y : 1.0f, 1.0f);
+        } else {
+            float h = localBounds.size().y;
+            glUniform3f(u.heightRange, localBounds.min().y, h > 1e-5f ? 1.0f / h : 1.0f, 0.0f);
+        }
     }
     bool twoSided = m.HasProperty(ids.cull) && m.GetFloat(ids.cull) == 0.0f;
     if (twoSided)

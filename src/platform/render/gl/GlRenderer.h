@@ -11,7 +11,10 @@
 // exponential distance fog. Meshes wind clockwise seen from the front
 // (glFrontFace(GL_CW)) and back faces are culled unless a material sets
 // "_Cull" to 0. A "Dissolve" material is revealed from the bottom up as
-// "_Cutoff" rises, with an "_EdgeColor" glow "_EdgeWidth" wide.
+// "_Cutoff" rises, with an "_EdgeColor" glow "_EdgeWidth" wide, over each mesh's
+// own height, or over the world heights "_HeightRange" (x = bottom, y = height)
+// when the material has that vector. "_Blend" = 1 makes sprites and particles
+// additive.
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -90,6 +93,7 @@ private:
         int submeshStart = 0, submeshCount = 0;
         int firstInstance = 0, instanceCount = 0;
         bool transparent = false;
+        float sortKey = 0.0f; // opaque: nearest instance first, ground-sized things last
     };
     // One step of the transparent pass: a mesh batch or a range of quad runs.
     struct TransparentOp {
@@ -127,13 +131,13 @@ private:
 
     void ComputeLighting(RenderWorld& world);
     int AddMeshItem(const RenderItem& item, bool transparent);
+    bool FullyFogged(const Renderer& r) const;
     void AddSprite(const RenderItem& item);
     void AddLabel(const RenderItem& item);
     void AddParticles(const RenderItem& item, const Camera& camera);
     void DrawSky(RenderWorld& world, const Camera& camera);
     void DrawMeshBatch(const MeshDraw& d);
     void SetMaterialUniforms(const Material& m, const Bounds& localBounds);
-    void SetFrameUniforms(MeshProgram& p);
     void ApplyBlend(GlQuadBatch::Blend blend);
 
     bool _initialized = false;
@@ -145,6 +149,7 @@ private:
         uint32_t stamp = 0; // the camera pass whose uniforms it holds
     };
     MeshProgram& UseMeshProgram(int mode, bool textured);
+    void SetFrameUniforms(MeshProgram& p);
     MeshProgram _meshPrograms[3][2];
     MeshProgram* _currentMesh = nullptr;
     uint32_t _passStamp = 0;
@@ -168,6 +173,7 @@ private:
     CullResults _cull;
     std::vector<float> _instances; // 16 floats per instance
     std::vector<MeshDraw> _meshDraws;
+    std::vector<int> _opaqueOrder;
     std::vector<TransparentOp> _transparentOps;
     std::unordered_map<const TextLabel*, LabelCache> _labels;
     FrameLighting _light;

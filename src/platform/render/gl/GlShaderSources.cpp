@@ -12,34 +12,53 @@ layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
 uniform mat4 u_viewProj;
-uniform vec2 u_heightRange; // local min y, 1 / height (dissolve)
+uniform vec3 u_heightRange; // min y, 1 / height, 1 when in world space (dissolve)
+#ifndef MODE_UNLIT
 out vec3 v_normal;
+#endif
 out vec4 v_color;
-out vec2 v_uv;
 out vec3 v_world;
+#ifdef TEXTURED
+out vec2 v_uv;
+#endif
+#ifdef MODE_DISSOLVE
 out vec3 v_local;
 out float v_height;
+#endif
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_local = a_position;
+#ifndef MODE_UNLIT
     v_normal = mat3(model) * a_normal;
+#endif
     v_color = a_color;
+#ifdef TEXTURED
     v_uv = a_uv;
-    v_height = (a_position.y - u_heightRange.x) * u_heightRange.y;
+#endif
+#ifdef MODE_DISSOLVE
+    v_local = a_position;
+    float y = u_heightRange.z > 0.5 ? world.y : a_position.y;
+    v_height = (y - u_heightRange.x) * u_heightRange.y;
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
 // Built with MODE_UNLIT or MODE_DISSOLVE (else lit) and TEXTURED defined as needed.
 const char* const kMeshFragment = R"(
+#ifndef MODE_UNLIT
 in vec3 v_normal;
+#endif
 in vec4 v_color;
-in vec2 v_uv;
 in vec3 v_world;
+#ifdef TEXTURED
+in vec2 v_uv;
+#endif
+#ifdef MODE_DISSOLVE
 in vec3 v_local;
 in float v_height;
+#endif
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform sampler2D u_tex;
