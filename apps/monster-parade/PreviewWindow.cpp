@@ -8,6 +8,7 @@
 #include "content/LevelPreview.h"
 #include "game/flow/LoadingHandler.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 
@@ -20,6 +21,7 @@ namespace {
 using Game::LevelPreview;
 
 // Flies the camera along the road, over and over; or holds the overview pose.
+// Up/W flies faster, Down/S flies back, Left/Right (A/D) look from either side.
 class PreviewCamera : public engine::Component {
 public:
     const Game::LevelManager* level = nullptr;
@@ -35,15 +37,22 @@ protected:
             pose = LevelPreview::Overview(*level, camera->fieldOfView, camera->aspect());
         } else {
             float length = LevelPreview::RoadLength(*level);
-            _distance += speed * engine::Time::deltaTime();
+            engine::Vector2 keys = engine::Input::keyAxes();
+            float dt = engine::Time::deltaTime();
+            float pace = keys.y > 0.0f ? 3.0f : (keys.y < 0.0f ? -2.0f : 1.0f);
+            _distance += speed * pace * dt;
             if (_distance > length) _distance = 0.0f;
+            if (_distance < 0.0f) _distance = length;
+            _side = engine::Mathf::MoveTowards(_side, keys.x * 6.0f, 12.0f * dt);
             pose = LevelPreview::FlyAlong(*level, _distance);
+            pose.position += pose.rotation * engine::Vector3{_side, 0.0f, 0.0f};
         }
         transform()->SetPositionAndRotation(pose.position, pose.rotation);
     }
 
 private:
     float _distance = 0.0f;
+    float _side = 0.0f;
 };
 
 } // namespace
