@@ -93,13 +93,17 @@ struct RunnerScene {
         int placed = 0;
         for (int i = 0; i < 90; ++i, ++placed) {
             GameObject* pile = PropBuilder::BuildMoneyPile(kit, 2 + i % 6, root);
-            pile->transform()->SetLocalPosition({-1.2f + 1.2f * static_cast<float>(i % 3), 0.0f, 2.0f + 0.6f * i});
+            pile->transform()->SetLocalPosition(
+                {-1.2f + 1.2f * static_cast<float>(i % 3), 0.0f, 2.0f + 0.6f * i});
         }
         for (int i = 0; i < 10; ++i, ++placed)
-            PropBuilder::BuildKey(kit, root)->transform()->SetLocalPosition({(i % 2 ? 1.3f : -1.3f), 0.2f, 5.0f + 5.5f * i});
+            PropBuilder::BuildKey(kit, root)->transform()->SetLocalPosition(
+                {(i % 2 ? 1.3f : -1.3f), 0.2f, 5.0f + 5.5f * i});
         for (int i = 0; i < 8; ++i, ++placed) {
             auto kind = i % 2 ? PropBuilder::Kind::Barrier : PropBuilder::Kind::TrafficCone;
-            PropBuilder::Build(kit, kind, root)->transform()->SetLocalPosition({i % 3 - 1.0f, 0.0f, 8.0f + 6.5f * i});
+            PropBuilder::Build(kit, kind, root)
+                ->transform()
+                ->SetLocalPosition({i % 3 - 1.0f, 0.0f, 8.0f + 6.5f * i});
         }
         for (int i = 0; placed < 200; ++i, ++placed) {
             float side = i % 2 ? 1.0f : -1.0f;

@@ -195,3 +195,32 @@ TEST(HeadlessHostWindowless, RunsTheGalleryWithoutTouchingVideo) {
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
+
+#if __has_include(<imgui.h>)
+#include <imgui.h>
+
+TEST(DesktopHostWindow, DrawsTheDebugPanelWhenAsked) {
+    GalleryWindow w;
+    ASSERT_TRUE(w.ok());
+    int drawn = 0;
+    w.host->onImGui = [&] {
+        ImGui::SetNextWindowPos({20, 20});
+        ImGui::SetNextWindowSize({300, 200});
+        ImGui::Begin("Debug options");
+        ImGui::Text("frame %d", ++drawn);
+        ImGui::End();
+    };
+    w.Run(2);
+    w.Capture();
+    EXPECT_EQ(drawn, 3);
+    // The panel's dark background covers the sky in the top-left corner.
+    wintest::Rgb inside = w.Average({150, 1280 - 150}, 3);
+    wintest::Rgb outside = w.Average({600, 1280 - 300}, 3);
+    EXPECT_LT(inside.luma(), 90);
+    EXPECT_GT(outside.luma(), 150);
+    // Clicks on the panel stay with it.
+    int presses = w.gallery->pressTarget->presses;
+    w.Click({150, 1280 - 150});
+    EXPECT_EQ(w.gallery->pressTarget->presses, presses);
+}
+#endif

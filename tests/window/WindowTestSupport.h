@@ -35,8 +35,42 @@ inline DesktopOptions TestOptions() {
 
 class GalleryWindow {
 public:
-    explicit GalleryWindow(DesktopOptions o = TestOptions()) : host(std::make_unique<DesktopHost>(o)) {
+    // Marks synthetic events (mouse `which`, touch id, window data1, key padding), so that the
+    // X server's own pointer and focus changes (other test windows come and go) are dropped.
+    static constexpr Sint32 kSynthetic = 0x5e57;
+
+    explicit GalleryWindow(DesktopOptions o = TestOptions()) {
+        SDL_SetEventFilter(KeepSynthetic, nullptr);
+        host = std::make_unique<DesktopHost>(o);
         if (host->ok()) gallery = ArtGallery::Create();
+    }
+    ~GalleryWindow() {
+        host.reset();
+        SDL_SetEventFilter(nullptr, nullptr);
+    }
+
+    static int KeepSynthetic(void*, SDL_Event* e) {
+        switch (e->type) {
+        case SDL_MOUSEMOTION:
+            return e->motion.which == static_cast<Uint32>(kSynthetic);
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e->button.which == static_cast<Uint32>(kSynthetic);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return e->tfinger.touchId == kSynthetic;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return e->key.padding2 == 0x5e;
+        case SDL_WINDOWEVENT:
+            if (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                return e->window.data1 == kSynthetic;
+            return 1;
+        default:
+            return 1;
+        }
     }
 
     bool ok() const { return host->ok(); }
@@ -48,7 +82,8 @@ public:
         SDL_GetWindowSize(host->window(), &ww, &wh);
         float sx = static_cast<float>(ww) / static_cast<float>(host->pixelWidth());
         float sy = static_cast<float>(wh) / static_cast<float>(host->pixelHeight());
-        return {static_cast<int>(p.x * sx), static_cast<int>((static_cast<float>(host->pixelHeight()) - p.y) * sy)};
+        return {static_cast<int>(p.x * sx),
+                static_cast<int>((static_cast<float>(host->pixelHeight()) - p.y) * sy)};
     }
 
     void PushMouse(Uint32 type, Vector2 p) {
@@ -57,11 +92,13 @@ public:
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
             e.motion.windowID = SDL_GetWindowID(host->window());
+            e.motion.which = static_cast<Uint32>(kSynthetic);
             e.motion.x = w.x;
             e.motion.y = w.y;
             e.motion.state = SDL_BUTTON_LMASK;
         } else {
             e.button.windowID = SDL_GetWindowID(host->window());
+            e.button.which = static_cast<Uint32>(kSynthetic);
             e.button.button = SDL_BUTTON_LEFT;
             e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             e.button.clicks = 1;
@@ -74,7 +111,7 @@ public:
     void PushFinger(Uint32 type, SDL_FingerID finger, Vector2 p) {
         SDL_Event e{};
         e.type = type;
-        e.tfinger.touchId = 1;
+        e.tfinger.touchId = kSynthetic;
         e.tfinger.fingerId = finger;
         e.tfinger.x = p.x / static_cast<float>(host->pixelWidth());
         e.tfinger.y = 1.0f - p.y / static_cast<float>(host->pixelHeight());
@@ -87,6 +124,7 @@ public:
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = SDL_GetWindowID(host->window());
         e.window.event = event;
+        e.window.data1 = kSynthetic;
         SDL_PushEvent(&e);
     }
 
@@ -96,6 +134,7 @@ public:
         e.key.windowID = SDL_GetWindowID(host->window());
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = code;
+        e.key.padding2 = 0x5e;
         e.key.keysym.sym = SDL_GetKeyFromScancode(code);
         SDL_PushEvent(&e);
     }

@@ -140,8 +140,8 @@ void ArtKit::ShadeByHeight(Mesh& mesh, float bottom, float top) {
     for (size_t i = 0; i < col.size(); ++i) {
         float t = (pos[i].y - lo) / span;
         float k = Mathf::Lerp(bottom, top, std::sqrt(t));
-        col[i] = Color(Mathf::Clamp01(col[i].r * k), Mathf::Clamp01(col[i].g * k), Mathf::Clamp01(col[i].b * k),
-                       col[i].a);
+        col[i] = Color(Mathf::Clamp01(col[i].r * k), Mathf::Clamp01(col[i].g * k),
+                       Mathf::Clamp01(col[i].b * k), col[i].a);
     }
 }
 

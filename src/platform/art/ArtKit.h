@@ -46,8 +46,8 @@ public:
     MeshRenderer* AddShadow(Transform* parent, float radius, Vector3 localPosition = {});
     // A world-space label facing -Z (towards a camera in front of the object).
     TextLabel* AddLabel(std::string name, Transform* parent, std::string_view text, float size,
-                        Vector3 localPosition, Color color = Color::white(), Color outline = Color(0, 0, 0, 0.85f),
-                        float outlineWidth = 0.12f);
+                        Vector3 localPosition, Color color = Color::white(),
+                        Color outline = Color(0, 0, 0, 0.85f), float outlineWidth = 0.12f);
 
     // Gives every mesh part under `root` (blob shadows excepted) one shared "Dissolve"
     // material and returns it: raise its "_Cutoff" from 0 to 1 to reveal the model

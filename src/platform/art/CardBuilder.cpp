@@ -36,15 +36,16 @@ Mesh CardMesh(const CardLook& look) {
     Color frame = look.frame;
     ArtKit::Add(m, MeshBuilder::RoundedBox({w, h, 0.06f}, 0.09f, frame, 3), {});
     // A lighter bevel inside the frame.
-    ArtKit::Add(m, MeshBuilder::RoundedBox({w - 0.06f, h - 0.06f, 0.02f}, 0.07f, ArtKit::Tone(frame, 0.35f), 2),
+    ArtKit::Add(m,
+                MeshBuilder::RoundedBox({w - 0.06f, h - 0.06f, 0.02f}, 0.07f, ArtKit::Tone(frame, 0.35f), 2),
                 {0, 0, -0.025f});
     // Backdrop: a light panel with a soft burst behind the picture.
     ArtKit::Add(m, MeshBuilder::RoundedBox({w - 0.14f, h * 0.62f, 0.02f}, 0.06f, look.backdrop, 2),
                 {0, 0.12f, -0.035f});
-    ArtKit::Add(m, MeshBuilder::Cylinder(0.3f, 0.01f, ArtKit::Tone(look.backdrop, 0.5f), 28), {0, 0.1f, -0.047f},
-                {90, 0, 0}, {1.0f, 1.0f, 1.15f});
-    ArtKit::Add(m, MeshBuilder::Cylinder(0.2f, 0.01f, ArtKit::Tone(look.backdrop, 0.8f), 24), {0, 0.1f, -0.05f},
-                {90, 0, 0}, {1.0f, 1.0f, 1.15f});
+    ArtKit::Add(m, MeshBuilder::Cylinder(0.3f, 0.01f, ArtKit::Tone(look.backdrop, 0.5f), 28),
+                {0, 0.1f, -0.047f}, {90, 0, 0}, {1.0f, 1.0f, 1.15f});
+    ArtKit::Add(m, MeshBuilder::Cylinder(0.2f, 0.01f, ArtKit::Tone(look.backdrop, 0.8f), 24),
+                {0, 0.1f, -0.05f}, {90, 0, 0}, {1.0f, 1.0f, 1.15f});
     // Ground line the miniature stands on.
     ArtKit::Add(m, MeshBuilder::Box({w - 0.14f, 0.12f, 0.025f}, ArtKit::Tone(look.backdrop, -0.12f)),
                 {0, -0.13f, -0.04f});
@@ -101,8 +102,8 @@ CardParts CardBuilder::Build(ArtKit& kit, const CardLook& look, Transform* paren
     parts.power = kit.AddLabel("Power", root, std::to_string(look.power), 0.15f, {0.38f, 0.6f, -0.1f},
                                Color::white(), Color(0.35f, 0.0f, 0.05f, 1.0f), 0.14f);
     if (look.stars > 0) {
-        const auto& star = kit.Cached(ArtKit::Key("cardstar"),
-                                      [] { return StarMesh(0.07f, 0.03f, 0.03f, Color(1.0f, 0.85f, 0.15f)); });
+        const auto& star = kit.Cached(
+            ArtKit::Key("cardstar"), [] { return StarMesh(0.07f, 0.03f, 0.03f, Color(1.0f, 0.85f, 0.15f)); });
         int n = Mathf::Min(look.stars, 3);
         for (int i = 0; i < n; ++i) {
             float x = (static_cast<float>(i) - (n - 1) * 0.5f) * 0.16f;

@@ -65,7 +65,8 @@ float BodySideX(const CharacterLook& look, const Anatomy& a, float y) {
 Anatomy Measure(const CharacterLook& look) {
     Anatomy a;
     a.H = Mathf::Max(look.height, 0.1f);
-    float H = a.H, W = Mathf::Clamp(look.width, 0.5f, 2.0f), limbs = Mathf::Clamp(look.limbLength, 0.3f, 2.5f);
+    float H = a.H, W = Mathf::Clamp(look.width, 0.5f, 2.0f),
+          limbs = Mathf::Clamp(look.limbLength, 0.3f, 2.5f);
     bool blob = look.body == CharacterLook::Body::Blob;
     a.hasLegs = look.legs && !blob;
     a.hasArms = look.arms;
@@ -97,12 +98,24 @@ Anatomy Measure(const CharacterLook& look) {
         a.bodyH = Mathf::Max((H - a.legLen - a.headH * 0.92f) / 0.9f, H * 0.22f);
     float widthOfHeight = 1.0f;
     switch (look.body) {
-    case CharacterLook::Body::Round: widthOfHeight = 1.0f; break;
-    case CharacterLook::Body::Tall: widthOfHeight = 0.68f; break;
-    case CharacterLook::Body::Box: widthOfHeight = 0.95f; break;
-    case CharacterLook::Body::Pear: widthOfHeight = 0.92f; break;
-    case CharacterLook::Body::Blob: widthOfHeight = 1.3f; break;
-    case CharacterLook::Body::Slim: widthOfHeight = 0.5f; break;
+    case CharacterLook::Body::Round:
+        widthOfHeight = 1.0f;
+        break;
+    case CharacterLook::Body::Tall:
+        widthOfHeight = 0.68f;
+        break;
+    case CharacterLook::Body::Box:
+        widthOfHeight = 0.95f;
+        break;
+    case CharacterLook::Body::Pear:
+        widthOfHeight = 0.92f;
+        break;
+    case CharacterLook::Body::Blob:
+        widthOfHeight = 1.3f;
+        break;
+    case CharacterLook::Body::Slim:
+        widthOfHeight = 0.5f;
+        break;
     }
     a.bodyW = a.bodyH * widthOfHeight * W;
     a.bodyD = a.bodyW * (look.body == CharacterLook::Body::Box ? 0.8f : 0.9f);
@@ -189,7 +202,9 @@ void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look) {
         for (int i = 0; i <= 4; ++i) {
             float t = -1.0f + 2.0f * static_cast<float>(i) / 4.0f;
             float ang = t * 1.05f;
-            ArtKit::Add(m, MeshBuilder::Sphere(r, kMouth, 4, 2), OnFace(a, std::sin(ang) * mw, my - std::cos(ang) * mw * 0.45f + mw * 0.3f, -r * 0.3f));
+            ArtKit::Add(
+                m, MeshBuilder::Sphere(r, kMouth, 4, 2),
+                OnFace(a, std::sin(ang) * mw, my - std::cos(ang) * mw * 0.45f + mw * 0.3f, -r * 0.3f));
         }
         break;
     }
@@ -210,8 +225,8 @@ void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look) {
     }
     case CharacterLook::Mouth::Beak: {
         Vector3 c = OnFace(a, 0.0f, my * 0.6f, 0.0f);
-        ArtKit::Add(m, MeshBuilder::Cone(size * 0.22f, size * 0.5f, look.accent, 8), c + Vector3(0, 0, size * 0.12f),
-                    {90, 0, 0}, {1.0f, 1.0f, 0.7f});
+        ArtKit::Add(m, MeshBuilder::Cone(size * 0.22f, size * 0.5f, look.accent, 8),
+                    c + Vector3(0, 0, size * 0.12f), {90, 0, 0}, {1.0f, 1.0f, 0.7f});
         break;
     }
     case CharacterLook::Mouth::Tusks: {
@@ -225,8 +240,8 @@ void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look) {
     }
     // Blushing cheeks.
     for (int s = -1; s <= 1; s += 2)
-        ArtKit::Add(m, Disc(size * 0.12f, kBlush, 7), OnFace(a, s * fw * 0.62f, -fh * 0.12f, size * 0.01f), {},
-                    {1.0f, 0.6f, 1.0f});
+        ArtKit::Add(m, Disc(size * 0.12f, kBlush, 7), OnFace(a, s * fw * 0.62f, -fh * 0.12f, size * 0.01f),
+                    {}, {1.0f, 0.6f, 1.0f});
     if (look.Has(A::Nose))
         ArtKit::Add(m, MeshBuilder::Sphere(size * 0.16f, ArtKit::Tone(look.primary, -0.25f), 8, 6),
                     OnFace(a, 0.0f, -fh * 0.08f, 0.0f));
@@ -263,16 +278,16 @@ void AddHeadwear(Mesh& m, const CharacterLook& look, Vector3 c, float fw, float 
             Vector3 p = c + Vector3(s * fw * 0.58f, fh * 0.78f, 0.0f);
             ArtKit::Add(m, MeshBuilder::Cone(fw * 0.3f, fh * 0.7f, look.primary, 6), p, {0, 0, -s * 22.0f},
                         {1.0f, 1.0f, 0.55f});
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.18f, fh * 0.5f, inner, 6), p + Vector3(0, -fh * 0.03f, fw * 0.09f),
-                        {0, 0, -s * 22.0f}, {1.0f, 1.0f, 0.4f});
+            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.18f, fh * 0.5f, inner, 6),
+                        p + Vector3(0, -fh * 0.03f, fw * 0.09f), {0, 0, -s * 22.0f}, {1.0f, 1.0f, 0.4f});
         }
     if (look.Has(A::EarsLong))
         for (int s = -1; s <= 1; s += 2) {
             Vector3 p = c + Vector3(s * fw * 0.32f, fh * 1.45f, 0.0f);
-            ArtKit::Add(m, MeshBuilder::Capsule(fw * 0.2f, fh * 1.3f, look.primary, 8, 2), p, {0, 0, -s * 10.0f},
-                        {1.0f, 1.0f, 0.5f});
-            ArtKit::Add(m, MeshBuilder::Capsule(fw * 0.11f, fh * 1.0f, inner, 6, 2), p + Vector3(0, 0, fw * 0.08f),
-                        {0, 0, -s * 10.0f}, {1.0f, 1.0f, 0.35f});
+            ArtKit::Add(m, MeshBuilder::Capsule(fw * 0.2f, fh * 1.3f, look.primary, 8, 2), p,
+                        {0, 0, -s * 10.0f}, {1.0f, 1.0f, 0.5f});
+            ArtKit::Add(m, MeshBuilder::Capsule(fw * 0.11f, fh * 1.0f, inner, 6, 2),
+                        p + Vector3(0, 0, fw * 0.08f), {0, 0, -s * 10.0f}, {1.0f, 1.0f, 0.35f});
         }
     if (look.Has(A::EarsRound))
         for (int s = -1; s <= 1; s += 2) {
@@ -286,7 +301,8 @@ void AddHeadwear(Mesh& m, const CharacterLook& look, Vector3 c, float fw, float 
             float z = fw * (0.45f - 0.3f * static_cast<float>(i));
             float k = 1.0f - 0.12f * static_cast<float>(i);
             ArtKit::Add(m, MeshBuilder::Cone(fw * 0.2f * k, fh * 0.75f * k, look.accent, 6),
-                        c + Vector3(0, fh * 0.95f, z), {-12.0f * static_cast<float>(i), 0, 0}, {0.35f, 1.0f, 1.0f});
+                        c + Vector3(0, fh * 0.95f, z), {-12.0f * static_cast<float>(i), 0, 0},
+                        {0.35f, 1.0f, 1.0f});
         }
     if (look.Has(A::Crown)) {
         Vector3 base = c + Vector3(0, fh * 0.98f, 0);
@@ -301,7 +317,8 @@ void AddHeadwear(Mesh& m, const CharacterLook& look, Vector3 c, float fw, float 
     if (look.Has(A::Hat)) {
         Vector3 base = c + Vector3(fw * 0.1f, fh * 1.25f, 0);
         ArtKit::Add(m, MeshBuilder::Cone(fw * 0.42f, fh * 1.1f, look.accent, 10), base, {0, 0, -12});
-        ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.14f, look.secondary, 6, 4), base + Vector3(fw * 0.12f, fh * 0.55f, 0));
+        ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.14f, look.secondary, 6, 4),
+                    base + Vector3(fw * 0.12f, fh * 0.55f, 0));
     }
 }
 
@@ -315,7 +332,8 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
         break;
     case CharacterLook::Body::Blob:
         ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.45f, 0}, {}, {w, h * 0.9f, d});
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.72f, 0}, {}, {w * 0.62f, h * 0.55f, d * 0.62f});
+        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.72f, 0}, {},
+                    {w * 0.62f, h * 0.55f, d * 0.62f});
         break;
     case CharacterLook::Body::Tall:
     case CharacterLook::Body::Slim:
@@ -327,7 +345,8 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
         break;
     case CharacterLook::Body::Pear:
         ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.36f, 0}, {}, {w, h * 0.72f, d});
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.7f, 0}, {}, {w * 0.7f, h * 0.55f, d * 0.72f});
+        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.7f, 0}, {},
+                    {w * 0.7f, h * 0.55f, d * 0.72f});
         break;
     }
     switch (look.pattern) {
@@ -342,13 +361,14 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
         break;
     }
     case CharacterLook::Pattern::Spots: {
-        const float spots[7][2] = {{0.4f, 0.3f}, {-0.9f, 0.55f}, {1.3f, 0.62f}, {2.4f, 0.35f},
-                                   {-2.2f, 0.4f}, {3.1f, 0.7f}, {-0.2f, 0.72f}};
+        const float spots[7][2] = {{0.4f, 0.3f},  {-0.9f, 0.55f}, {1.3f, 0.62f}, {2.4f, 0.35f},
+                                   {-2.2f, 0.4f}, {3.1f, 0.7f},   {-0.2f, 0.72f}};
         for (const auto& s : spots) {
             float y = h * s[1];
             float rz = BodyFrontZ(look, a, y), rx = BodySideX(look, a, y);
             Vector3 p{std::sin(s[0]) * rx, y, std::cos(s[0]) * rz};
-            ArtKit::Add(m, MeshBuilder::Sphere(w * 0.1f, look.secondary, 6, 3), p * 0.96f + Vector3(0, y * 0.04f, 0));
+            ArtKit::Add(m, MeshBuilder::Sphere(w * 0.1f, look.secondary, 6, 3),
+                        p * 0.96f + Vector3(0, y * 0.04f, 0));
         }
         break;
     }
@@ -366,13 +386,14 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
             float y = h * (0.88f - 0.15f * static_cast<float>(i));
             float z = BodyFrontZ(look, a, y);
             float k = 1.0f - 0.1f * static_cast<float>(i);
-            ArtKit::Add(m, MeshBuilder::Cone(w * 0.11f * k, w * 0.26f * k, look.accent, 6), {0, y, -z * 0.95f},
-                        {-70, 0, 0});
+            ArtKit::Add(m, MeshBuilder::Cone(w * 0.11f * k, w * 0.26f * k, look.accent, 6),
+                        {0, y, -z * 0.95f}, {-70, 0, 0});
         }
     if (look.Has(A::Wings))
         for (int s = -1; s <= 1; s += 2)
             ArtKit::Add(m, MeshBuilder::Sphere(0.5f, ArtKit::Tone(look.accent, 0.15f), 6, 4),
-                        {s * w * 0.42f, h * 0.68f, -d * 0.45f}, {0, s * 35.0f, -s * 35.0f}, {h * 0.12f, h * 0.5f, h * 0.34f});
+                        {s * w * 0.42f, h * 0.68f, -d * 0.45f}, {0, s * 35.0f, -s * 35.0f},
+                        {h * 0.12f, h * 0.5f, h * 0.34f});
     if (look.Has(A::Tail))
         for (int i = 0; i < 4; ++i) {
             float t = static_cast<float>(i);
@@ -469,7 +490,8 @@ CharacterParts CharacterBuilder::Build(ArtKit& kit, const CharacterLook& look, T
     parts.head = kit.AddPart("Head", parts.body, head, headAt)->transform();
     if (a.hasArms) {
         const auto& arm = kit.Cached(ArtKit::Key("arm", h), [&] { return ArmMesh(look, a); });
-        parts.armL = kit.AddPart("ArmL", parts.body, arm, {-a.shoulder.x, a.shoulder.y, a.shoulder.z})->transform();
+        parts.armL =
+            kit.AddPart("ArmL", parts.body, arm, {-a.shoulder.x, a.shoulder.y, a.shoulder.z})->transform();
         parts.armR = kit.AddPart("ArmR", parts.body, arm, a.shoulder)->transform();
         parts.armL->SetLocalEulerAngles({0, 0, -10});
         parts.armR->SetLocalEulerAngles({0, 0, 10});

@@ -41,7 +41,8 @@ public:
     };
 
     static CharacterParts Build(ArtKit& kit, const CharacterLook& look, Transform* parent = nullptr);
-    static CharacterParts Build(ArtKit& kit, const CharacterLook& look, Transform* parent, const Options& options);
+    static CharacterParts Build(ArtKit& kit, const CharacterLook& look, Transform* parent,
+                                const Options& options);
     // The names and size the animation clips need for this look.
     static ClipParts PartsFor(const CharacterLook& look);
 };

@@ -7,7 +7,8 @@ namespace engine {
 
 namespace {
 
-template <class E, size_t N> bool Parse(std::string_view word, const std::pair<const char*, E> (&table)[N], E& out) {
+template <class E, size_t N>
+bool Parse(std::string_view word, const std::pair<const char*, E> (&table)[N], E& out) {
     for (const auto& [name, value] : table)
         if (word == name) {
             out = value;
@@ -69,8 +70,11 @@ bool CharacterLook::ParseBody(std::string_view w, Body& out) {
 }
 
 bool CharacterLook::ParseHead(std::string_view w, Head& out) {
-    static const std::pair<const char*, Head> t[] = {
-        {"merged", Head::Merged}, {"round", Head::Round}, {"box", Head::Box}, {"wide", Head::Wide}, {"cone", Head::Cone}};
+    static const std::pair<const char*, Head> t[] = {{"merged", Head::Merged},
+                                                     {"round", Head::Round},
+                                                     {"box", Head::Box},
+                                                     {"wide", Head::Wide},
+                                                     {"cone", Head::Cone}};
     return Parse(w, t, out);
 }
 
@@ -82,19 +86,31 @@ bool CharacterLook::ParseMouth(std::string_view w, Mouth& out) {
 }
 
 bool CharacterLook::ParsePattern(std::string_view w, Pattern& out) {
-    static const std::pair<const char*, Pattern> t[] = {
-        {"none", Pattern::None}, {"belly", Pattern::Belly}, {"spots", Pattern::Spots}, {"stripes", Pattern::Stripes}};
+    static const std::pair<const char*, Pattern> t[] = {{"none", Pattern::None},
+                                                        {"belly", Pattern::Belly},
+                                                        {"spots", Pattern::Spots},
+                                                        {"stripes", Pattern::Stripes}};
     return Parse(w, t, out);
 }
 
 bool CharacterLook::ParseAccessory(std::string_view w, Accessory& out) {
-    static const std::pair<const char*, Accessory> t[] = {
-        {"horns", Accessory::HornsSmall}, {"horns-small", Accessory::HornsSmall}, {"horns-big", Accessory::HornsBig},
-        {"antennae", Accessory::Antennae}, {"ears-pointy", Accessory::EarsPointy}, {"ears-long", Accessory::EarsLong},
-        {"ears-round", Accessory::EarsRound}, {"spikes", Accessory::Spikes},       {"crown", Accessory::Crown},
-        {"hat", Accessory::Hat},           {"wings", Accessory::Wings},           {"tail", Accessory::Tail},
-        {"mohawk", Accessory::Mohawk},     {"nose", Accessory::Nose},             {"shell", Accessory::Shell},
-        {"cape", Accessory::Cape},         {"gem", Accessory::Gem}};
+    static const std::pair<const char*, Accessory> t[] = {{"horns", Accessory::HornsSmall},
+                                                          {"horns-small", Accessory::HornsSmall},
+                                                          {"horns-big", Accessory::HornsBig},
+                                                          {"antennae", Accessory::Antennae},
+                                                          {"ears-pointy", Accessory::EarsPointy},
+                                                          {"ears-long", Accessory::EarsLong},
+                                                          {"ears-round", Accessory::EarsRound},
+                                                          {"spikes", Accessory::Spikes},
+                                                          {"crown", Accessory::Crown},
+                                                          {"hat", Accessory::Hat},
+                                                          {"wings", Accessory::Wings},
+                                                          {"tail", Accessory::Tail},
+                                                          {"mohawk", Accessory::Mohawk},
+                                                          {"nose", Accessory::Nose},
+                                                          {"shell", Accessory::Shell},
+                                                          {"cape", Accessory::Cape},
+                                                          {"gem", Accessory::Gem}};
     return Parse(w, t, out);
 }
 

@@ -37,16 +37,16 @@ struct CharacterLook {
         EarsPointy,
         EarsLong,
         EarsRound,
-        Spikes,  // a row down the back
+        Spikes, // a row down the back
         Crown,
-        Hat,     // a party cone
+        Hat, // a party cone
         Wings,
         Tail,
         Mohawk,
-        Nose,    // a big round nose
-        Shell,   // a dome on the back
+        Nose,  // a big round nose
+        Shell, // a dome on the back
         Cape,
-        Gem,     // a jewel on the forehead
+        Gem, // a jewel on the forehead
     };
 
     Body body = Body::Round;
@@ -60,13 +60,13 @@ struct CharacterLook {
     Color accent{1.0f, 0.8f, 0.25f, 1.0f};     // horns, crown, spikes
     Color eyeColor{0.15f, 0.12f, 0.1f, 1.0f};  // pupils
 
-    float height = 1.0f;    // metres, feet to the top of the head (without accessories)
-    float width = 1.0f;     // chubbiness: 1 is normal, 1.4 is stout
-    float headSize = 1.0f;  // relative head size
-    int eyes = 2;           // 1 to 3
+    float height = 1.0f;   // metres, feet to the top of the head (without accessories)
+    float width = 1.0f;    // chubbiness: 1 is normal, 1.4 is stout
+    float headSize = 1.0f; // relative head size
+    int eyes = 2;          // 1 to 3
     float eyeSize = 1.0f;
     bool arms = true;
-    bool legs = true;       // Blob bodies never have legs
+    bool legs = true; // Blob bodies never have legs
     float limbLength = 1.0f;
 
     bool Has(Accessory a) const;

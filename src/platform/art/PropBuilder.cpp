@@ -71,13 +71,13 @@ Mesh TreePine(uint32_t v) {
 Mesh Bush(uint32_t v) {
     Mesh m("Bush");
     Color leaf = Tint(kLeaf, (Vary(v, 3) - 0.5f) * 0.3f);
-    ArtKit::Add(m, MeshBuilder::Sphere(0.45f, leaf, 9, 6), {0, 0.35f, 0});
-    ArtKit::Add(m, MeshBuilder::Sphere(0.35f, Tint(leaf, 0.1f), 8, 5), {0.4f, 0.28f, 0.1f});
-    ArtKit::Add(m, MeshBuilder::Sphere(0.32f, Tint(leaf, -0.08f), 8, 5), {-0.38f, 0.26f, -0.05f});
+    ArtKit::Add(m, MeshBuilder::Sphere(0.45f, leaf, 9, 6), {0, 0.42f, 0});
+    ArtKit::Add(m, MeshBuilder::Sphere(0.35f, Tint(leaf, 0.1f), 8, 5), {0.4f, 0.33f, 0.1f});
+    ArtKit::Add(m, MeshBuilder::Sphere(0.32f, Tint(leaf, -0.08f), 8, 5), {-0.38f, 0.3f, -0.05f});
     if (v % 2 == 0)
         for (int i = 0; i < 4; ++i)
             ArtKit::Add(m, MeshBuilder::Sphere(0.06f, Color(1.0f, 0.45f, 0.55f), 6, 4),
-                        {std::sin(i * 1.7f) * 0.4f, 0.45f + 0.1f * (i % 2), std::cos(i * 1.7f) * 0.35f});
+                        {std::sin(i * 1.7f) * 0.4f, 0.52f + 0.1f * (i % 2), std::cos(i * 1.7f) * 0.35f});
     ArtKit::ShadeByHeight(m, 0.7f, 1.05f);
     return m;
 }
@@ -85,22 +85,24 @@ Mesh Bush(uint32_t v) {
 Mesh Rock(uint32_t v) {
     Mesh m("Rock");
     Color c = Tint(kStone, (Vary(v, 4) - 0.5f) * 0.2f);
-    ArtKit::Add(m, MeshBuilder::Sphere(0.5f, c, 7, 5), {0, 0.25f, 0}, {0, Vary(v, 5) * 90.0f, 0},
+    ArtKit::Add(m, MeshBuilder::Sphere(0.5f, c, 7, 5), {0, 0.33f, 0}, {0, Vary(v, 5) * 90.0f, 0},
                 {1.2f, 0.7f, 1.0f});
-    ArtKit::Add(m, MeshBuilder::Sphere(0.3f, Tint(c, 0.08f), 6, 4), {0.42f, 0.15f, 0.1f}, {0, 30, 0});
+    ArtKit::Add(m, MeshBuilder::Sphere(0.3f, Tint(c, 0.08f), 6, 4), {0.42f, 0.28f, 0.1f}, {0, 30, 0});
     ArtKit::ShadeByHeight(m, 0.7f, 1.05f);
     return m;
 }
 
 Mesh Flowers(uint32_t v) {
     Mesh m("Flowers");
-    const Color petals[4] = {{1.0f, 0.45f, 0.6f, 1}, {1.0f, 0.85f, 0.3f, 1}, {0.7f, 0.55f, 1.0f, 1}, {1, 1, 1, 1}};
+    const Color petals[4] = {
+        {1.0f, 0.45f, 0.6f, 1}, {1.0f, 0.85f, 0.3f, 1}, {0.7f, 0.55f, 1.0f, 1}, {1, 1, 1, 1}};
     for (int i = 0; i < 6; ++i) {
         float a = static_cast<float>(i) * 2.4f + Vary(v, 6);
         float r = 0.15f + 0.25f * static_cast<float>(i % 3) / 2.0f;
         Vector3 p{std::sin(a) * r, 0, std::cos(a) * r};
         float h = 0.25f + 0.1f * static_cast<float>(i % 2);
-        ArtKit::Add(m, MeshBuilder::Cylinder(0.015f, h, Color(0.3f, 0.65f, 0.3f), 5), p + Vector3(0, h * 0.5f, 0));
+        ArtKit::Add(m, MeshBuilder::Cylinder(0.015f, h, Color(0.3f, 0.65f, 0.3f), 5),
+                    p + Vector3(0, h * 0.5f, 0));
         ArtKit::Add(m, MeshBuilder::Sphere(0.07f, petals[(i + v) % 4], 6, 4), p + Vector3(0, h, 0), {},
                     {1.0f, 0.6f, 1.0f});
         ArtKit::Add(m, MeshBuilder::Sphere(0.03f, kGold, 6, 4), p + Vector3(0, h + 0.03f, 0));
@@ -165,23 +167,24 @@ Mesh Barrier() {
     }
     // Red and white stripes.
     for (int i = 0; i < 6; ++i)
-        ArtKit::Add(m, MeshBuilder::Box({0.45f, 0.3f, 0.12f}, i % 2 ? kWhite : kRed), {-1.125f + 0.45f * i, 0.75f, 0});
+        ArtKit::Add(m, MeshBuilder::Box({0.45f, 0.3f, 0.12f}, i % 2 ? kWhite : kRed),
+                    {-1.125f + 0.45f * i, 0.75f, 0});
     return m;
 }
 
 Mesh SpikeRoller() {
     Mesh m("SpikeRoller");
-    ArtKit::Add(m, MeshBuilder::Cylinder(0.35f, 2.6f, kWoodDark, 14), {0, 0.45f, 0}, {0, 0, 90});
+    ArtKit::Add(m, MeshBuilder::Cylinder(0.35f, 2.6f, kWoodDark, 14), {0, 0.62f, 0}, {0, 0, 90});
     for (int i = 0; i < 6; ++i)
         for (int k = 0; k < 6; ++k) {
             float ang = static_cast<float>(k) * 60.0f + (i % 2) * 30.0f;
             float rad = ang * Mathf::Deg2Rad;
             Vector3 dir{0, std::cos(rad), std::sin(rad)};
             ArtKit::Add(m, MeshBuilder::Cone(0.08f, 0.28f, kMetal, 6),
-                        Vector3(-1.1f + 0.44f * i, 0.45f, 0) + dir * 0.45f, {ang, 0, 0});
+                        Vector3(-1.1f + 0.44f * i, 0.62f, 0) + dir * 0.45f, {ang, 0, 0});
         }
     for (int s = -1; s <= 1; s += 2)
-        ArtKit::Add(m, MeshBuilder::Cylinder(0.4f, 0.08f, kRed, 14), {s * 1.32f, 0.45f, 0}, {0, 0, 90});
+        ArtKit::Add(m, MeshBuilder::Cylinder(0.4f, 0.08f, kRed, 14), {s * 1.32f, 0.62f, 0}, {0, 0, 90});
     return m;
 }
 
@@ -189,7 +192,8 @@ Mesh SawStand() {
     Mesh m("SawStand");
     ArtKit::Add(m, MeshBuilder::Box({1.8f, 0.3f, 0.5f}, Color(0.95f, 0.75f, 0.2f)), {0, 0.15f, 0});
     for (int i = 0; i < 5; ++i)
-        ArtKit::Add(m, MeshBuilder::Box({0.2f, 0.31f, 0.51f}, kDark), {-0.8f + 0.4f * i, 0.15f, 0}, {0, 0, 30});
+        ArtKit::Add(m, MeshBuilder::Box({0.2f, 0.31f, 0.51f}, kDark), {-0.8f + 0.4f * i, 0.15f, 0},
+                    {0, 0, 30});
     return m;
 }
 
@@ -199,8 +203,8 @@ Mesh SawBlade() {
     for (int i = 0; i < 12; ++i) {
         float ang = static_cast<float>(i) * 30.0f;
         float rad = ang * Mathf::Deg2Rad;
-        ArtKit::Add(m, MeshBuilder::Cone(0.1f, 0.22f, kMetal, 4), {std::sin(rad) * 0.75f, std::cos(rad) * 0.75f, 0},
-                    {0, 0, -ang}, {1.0f, 1.0f, 0.3f});
+        ArtKit::Add(m, MeshBuilder::Cone(0.1f, 0.22f, kMetal, 4),
+                    {std::sin(rad) * 0.75f, std::cos(rad) * 0.75f, 0}, {0, 0, -ang}, {1.0f, 1.0f, 0.3f});
     }
     ArtKit::Add(m, MeshBuilder::Cylinder(0.15f, 0.1f, kRed, 12), {}, {90, 0, 0});
     return m;
@@ -213,8 +217,10 @@ Mesh Wall() {
             float off = row % 2 ? 0.3f : 0.0f;
             float x = -0.9f + 0.6f * i + off;
             if (x > 1.0f) continue;
-            Color c = Tint(Color(0.95f, 0.55f, 0.4f), (Vary(static_cast<uint32_t>(row * 7 + i), 9) - 0.5f) * 0.15f);
-            ArtKit::Add(m, MeshBuilder::RoundedBox({0.56f, 0.36f, 0.5f}, 0.05f, c, 1), {x, 0.2f + 0.4f * row, 0});
+            Color c =
+                Tint(Color(0.95f, 0.55f, 0.4f), (Vary(static_cast<uint32_t>(row * 7 + i), 9) - 0.5f) * 0.15f);
+            ArtKit::Add(m, MeshBuilder::RoundedBox({0.56f, 0.36f, 0.5f}, 0.05f, c, 1),
+                        {x, 0.2f + 0.4f * row, 0});
         }
     return m;
 }
@@ -231,8 +237,8 @@ Mesh ChestBase() {
 // The lid pivots at its back bottom edge (local origin).
 Mesh ChestLid() {
     Mesh m("ChestLid");
-    ArtKit::Add(m, MeshBuilder::Cylinder(0.35f, 1.0f, Color(0.8f, 0.46f, 0.22f), 14), {0, 0, 0.35f}, {0, 0, 90},
-                {1.0f, 1.0f, 1.0f});
+    ArtKit::Add(m, MeshBuilder::Cylinder(0.35f, 1.0f, Color(0.8f, 0.46f, 0.22f), 14), {0, 0, 0.35f},
+                {0, 0, 90}, {1.0f, 1.0f, 1.0f});
     for (int s = -1; s <= 1; s += 2)
         ArtKit::Add(m, MeshBuilder::Cylinder(0.36f, 0.1f, kGold, 14), {s * 0.4f, 0, 0.35f}, {0, 0, 90});
     return m;
@@ -247,7 +253,8 @@ Mesh GiftBox(uint32_t v) {
     ArtKit::Add(m, MeshBuilder::Box({0.14f, 0.72f, 0.72f}, kGold), {0, 0.36f, 0});
     ArtKit::Add(m, MeshBuilder::Box({0.72f, 0.72f, 0.14f}, kGold), {0, 0.36f, 0});
     for (int s = -1; s <= 1; s += 2)
-        ArtKit::Add(m, MeshBuilder::Torus(0.12f, 0.04f, kGold, 12, 6), {s * 0.12f, 0.78f, 0}, {0, 0, 90 + s * 30.0f});
+        ArtKit::Add(m, MeshBuilder::Torus(0.12f, 0.04f, kGold, 12, 6), {s * 0.12f, 0.78f, 0},
+                    {0, 0, 90 + s * 30.0f});
     return m;
 }
 
@@ -309,32 +316,65 @@ GameObject* PropBuilder::Build(ArtKit& kit, Kind kind, Transform* parent, uint32
         if (shadow > 0.0f) kit.AddShadow(go->transform(), shadow);
     };
     switch (kind) {
-    case K::TreeRound: simple("TreeRound", 1.1f, [&] { return TreeRound(v); }); break;
-    case K::TreePine: simple("TreePine", 1.0f, [&] { return TreePine(v); }); break;
-    case K::Bush: simple("Bush", 0.8f, [&] { return Bush(v); }); break;
-    case K::Rock: simple("Rock", 0.8f, [&] { return Rock(v); }); break;
-    case K::Flowers: simple("Flowers", 0.0f, [&] { return Flowers(v); }); break;
-    case K::Fence: simple("Fence", 0.0f, [] { return Fence(); }); break;
-    case K::LampPost: simple("LampPost", 0.35f, [] { return LampPost(); }); break;
-    case K::Crate: simple("Crate", 0.75f, [] { return Crate(); }); break;
-    case K::Barrel: simple("Barrel", 0.55f, [] { return Barrel(); }); break;
-    case K::TrafficCone: simple("TrafficCone", 0.45f, [] { return TrafficCone(); }); break;
-    case K::Barrier: simple("Barrier", 0.0f, [] { return Barrier(); }); break;
-    case K::SpikeRoller: simple("SpikeRoller", 0.0f, [] { return SpikeRoller(); }); break;
-    case K::Wall: simple("Wall", 0.0f, [] { return Wall(); }); break;
-    case K::GiftBox: simple("GiftBox", 0.6f, [&] { return GiftBox(v); }); break;
-    case K::Platform: simple("Platform", 0.0f, [] { return Platform(); }); break;
-    case K::Coin: simple("Coin", 0.3f, [] { return CoinMesh(); }); break;
+    case K::TreeRound:
+        simple("TreeRound", 1.1f, [&] { return TreeRound(v); });
+        break;
+    case K::TreePine:
+        simple("TreePine", 1.0f, [&] { return TreePine(v); });
+        break;
+    case K::Bush:
+        simple("Bush", 0.8f, [&] { return Bush(v); });
+        break;
+    case K::Rock:
+        simple("Rock", 0.8f, [&] { return Rock(v); });
+        break;
+    case K::Flowers:
+        simple("Flowers", 0.0f, [&] { return Flowers(v); });
+        break;
+    case K::Fence:
+        simple("Fence", 0.0f, [] { return Fence(); });
+        break;
+    case K::LampPost:
+        simple("LampPost", 0.35f, [] { return LampPost(); });
+        break;
+    case K::Crate:
+        simple("Crate", 0.75f, [] { return Crate(); });
+        break;
+    case K::Barrel:
+        simple("Barrel", 0.55f, [] { return Barrel(); });
+        break;
+    case K::TrafficCone:
+        simple("TrafficCone", 0.45f, [] { return TrafficCone(); });
+        break;
+    case K::Barrier:
+        simple("Barrier", 0.0f, [] { return Barrier(); });
+        break;
+    case K::SpikeRoller:
+        simple("SpikeRoller", 0.0f, [] { return SpikeRoller(); });
+        break;
+    case K::Wall:
+        simple("Wall", 0.0f, [] { return Wall(); });
+        break;
+    case K::GiftBox:
+        simple("GiftBox", 0.6f, [&] { return GiftBox(v); });
+        break;
+    case K::Platform:
+        simple("Platform", 0.0f, [] { return Platform(); });
+        break;
+    case K::Coin:
+        simple("Coin", 0.3f, [] { return CoinMesh(); });
+        break;
     case K::Saw: {
         go = GameObject::Create("Saw", parent);
         kit.AddPart("Stand", go->transform(), kit.Cached(ArtKit::Key("SawStand"), [] { return SawStand(); }));
         kit.AddPart("Blade", go->transform(), kit.Cached(ArtKit::Key("SawBlade"), [] { return SawBlade(); }),
-                    {0, 0.55f, 0});
+                    {0, 0.95f, 0});
         break;
     }
     case K::Chest: {
         go = GameObject::Create("Chest", parent);
-        kit.AddPart("Base", go->transform(), kit.Cached(ArtKit::Key("ChestBase"), [] { return ChestBase(); }));
+        kit.AddPart("Base", go->transform(),
+                    kit.Cached(ArtKit::Key("ChestBase"), [] { return ChestBase(); }));
         kit.AddPart("Lid", go->transform(), kit.Cached(ArtKit::Key("ChestLid"), [] { return ChestLid(); }),
                     {0, 0.5f, -0.35f});
         kit.AddShadow(go->transform(), 0.8f);
@@ -345,10 +385,10 @@ GameObject* PropBuilder::Build(ArtKit& kit, Kind kind, Transform* parent, uint32
 }
 
 std::shared_ptr<Mesh> PropBuilder::RoadTile(ArtKit& kit, const RoadLook& look, float length) {
-    uint64_t key = ArtKit::Key("road", look.surface.ToRGBA8() ^ (static_cast<uint64_t>(look.curbA.ToRGBA8()) << 32),
-                               static_cast<uint64_t>(look.width * 1000.0f) ^
-                                   (static_cast<uint64_t>(length * 1000.0f) << 20) ^ (look.curbs ? 1u : 0u) ^
-                                   (look.laneMarks ? 2u : 0u));
+    uint64_t key = ArtKit::Key(
+        "road", look.surface.ToRGBA8() ^ (static_cast<uint64_t>(look.curbA.ToRGBA8()) << 32),
+        static_cast<uint64_t>(look.width * 1000.0f) ^ (static_cast<uint64_t>(length * 1000.0f) << 20) ^
+            (look.curbs ? 1u : 0u) ^ (look.laneMarks ? 2u : 0u));
     return kit.Cached(key, [&] {
         Mesh m("RoadTile");
         const int seg = 4;
@@ -357,8 +397,10 @@ std::shared_ptr<Mesh> PropBuilder::RoadTile(ArtKit& kit, const RoadLook& look, f
         float inner = w - 2.0f * curb;
         ArtKit::Add(m, MeshBuilder::Plane({inner, length}, look.surface, 2, seg), {0, 0, 0});
         // Sides and bottom, as strips split along the length so they bend with the road.
-        ArtKit::Add(m, MeshBuilder::Plane({t, length}, look.side, 1, seg), {-w * 0.5f, -t * 0.5f, 0}, {0, 0, 90});
-        ArtKit::Add(m, MeshBuilder::Plane({t, length}, look.side, 1, seg), {w * 0.5f, -t * 0.5f, 0}, {0, 0, -90});
+        ArtKit::Add(m, MeshBuilder::Plane({t, length}, look.side, 1, seg), {-w * 0.5f, -t * 0.5f, 0},
+                    {0, 0, 90});
+        ArtKit::Add(m, MeshBuilder::Plane({t, length}, look.side, 1, seg), {w * 0.5f, -t * 0.5f, 0},
+                    {0, 0, -90});
         if (look.curbs)
             for (int s = -1; s <= 1; s += 2)
                 for (int half = 0; half < 2; ++half) {
@@ -388,8 +430,9 @@ GameObject* PropBuilder::BuildRoad(ArtKit& kit, float length, const RoadLook& lo
 GameObject* PropBuilder::BuildMoneyPile(ArtKit& kit, int bills, Transform* parent) {
     bills = Mathf::Clamp(bills, 1, 12);
     GameObject* go = GameObject::Create("MoneyPile", parent);
-    kit.AddPart("Model", go->transform(),
-                kit.Cached(ArtKit::Key("money", static_cast<uint64_t>(bills)), [&] { return MoneyPile(bills); }));
+    kit.AddPart("Model", go->transform(), kit.Cached(ArtKit::Key("money", static_cast<uint64_t>(bills)), [&] {
+        return MoneyPile(bills);
+    }));
     kit.AddShadow(go->transform(), 0.42f);
     return go;
 }
@@ -414,16 +457,21 @@ GameObject* PropBuilder::BuildGate(ArtKit& kit, const GateLook& look, Transform*
             ArtKit::Add(m, MeshBuilder::Cylinder(0.22f, 0.12f, ArtKit::Tone(look.color, -0.2f), 12),
                         {s * w * 0.5f, 0.06f, 0});
         }
-        ArtKit::Add(m, MeshBuilder::RoundedBox({w + 0.1f, 0.3f, 0.22f}, 0.08f, look.color, 2), {0, h - 0.1f, 0});
+        ArtKit::Add(m, MeshBuilder::RoundedBox({w + 0.1f, 0.3f, 0.22f}, 0.08f, look.color, 2),
+                    {0, h - 0.1f, 0});
         return m;
     }));
-    uint64_t panelKey = ArtKit::Key("gatepanel", look.color.ToRGBA8(), static_cast<uint64_t>(w * 100.0f) |
-                                                                           (static_cast<uint64_t>(h * 100.0f) << 16));
-    kit.AddPart("Panel", go->transform(), kit.Cached(panelKey, [&] {
-        Mesh m = MeshBuilder::Box({w - 0.2f, h - 0.45f, 0.04f}, ArtKit::Tone(look.color, 0.25f).WithAlpha(0.38f));
-        m.SetName("GatePanel");
-        return m;
-    }),
+    uint64_t panelKey =
+        ArtKit::Key("gatepanel", look.color.ToRGBA8(),
+                    static_cast<uint64_t>(w * 100.0f) | (static_cast<uint64_t>(h * 100.0f) << 16));
+    kit.AddPart("Panel", go->transform(),
+                kit.Cached(panelKey,
+                           [&] {
+                               Mesh m = MeshBuilder::Box({w - 0.2f, h - 0.45f, 0.04f},
+                                                         ArtKit::Tone(look.color, 0.25f).WithAlpha(0.38f));
+                               m.SetName("GatePanel");
+                               return m;
+                           }),
                 {0, (h - 0.45f) * 0.5f + 0.1f, 0}, kit.glassMaterial());
     if (!look.text.empty())
         kit.AddLabel("Label", go->transform(), look.text, 0.7f, {0, h * 0.55f, -0.1f}, Color::white(),
@@ -433,34 +481,41 @@ GameObject* PropBuilder::BuildGate(ArtKit& kit, const GateLook& look, Transform*
 
 GameObject* PropBuilder::BuildMachine(ArtKit& kit, const MachineLook& look, Transform* parent) {
     GameObject* go = GameObject::Create("Machine", parent);
-    uint64_t key = ArtKit::Key("machine", look.body.ToRGBA8() ^ (static_cast<uint64_t>(look.trim.ToRGBA8()) << 32),
-                               static_cast<uint64_t>(look.width * 100) | (static_cast<uint64_t>(look.depth * 100) << 16) |
-                                   (static_cast<uint64_t>(look.height * 100) << 32) | (look.funnel ? 1ull << 60 : 0) |
-                                   (look.chimney ? 1ull << 61 : 0));
+    uint64_t key = ArtKit::Key(
+        "machine", look.body.ToRGBA8() ^ (static_cast<uint64_t>(look.trim.ToRGBA8()) << 32),
+        static_cast<uint64_t>(look.width * 100) | (static_cast<uint64_t>(look.depth * 100) << 16) |
+            (static_cast<uint64_t>(look.height * 100) << 32) | (look.funnel ? 1ull << 60 : 0) |
+            (look.chimney ? 1ull << 61 : 0));
     kit.AddPart("Model", go->transform(), kit.Cached(key, [&] {
         Mesh m("Machine");
         float w = look.width, d = look.depth, h = look.height;
-        ArtKit::Add(m, MeshBuilder::RoundedBox({w + 0.1f, 0.2f, d + 0.1f}, 0.05f, look.trim, 2), {0, 0.1f, 0});
+        ArtKit::Add(m, MeshBuilder::RoundedBox({w + 0.1f, 0.2f, d + 0.1f}, 0.05f, look.trim, 2),
+                    {0, 0.1f, 0});
         ArtKit::Add(m, MeshBuilder::RoundedBox({w, h, d}, 0.15f, look.body, 3), {0, 0.2f + h * 0.5f, 0});
         ArtKit::Add(m, MeshBuilder::Box({w + 0.02f, 0.12f, d + 0.02f}, look.trim), {0, 0.2f + h * 0.75f, 0});
         // Control panel with three buttons on the front.
-        ArtKit::Add(m, MeshBuilder::RoundedBox({w * 0.5f, h * 0.28f, 0.1f}, 0.04f, Color(0.9f, 0.92f, 0.96f), 2),
+        ArtKit::Add(m,
+                    MeshBuilder::RoundedBox({w * 0.5f, h * 0.28f, 0.1f}, 0.04f, Color(0.9f, 0.92f, 0.96f), 2),
                     {0, 0.2f + h * 0.42f, d * 0.5f + 0.03f});
         const Color buttons[3] = {{0.95f, 0.3f, 0.3f, 1}, {1.0f, 0.85f, 0.25f, 1}, {0.35f, 0.85f, 0.4f, 1}};
         for (int i = 0; i < 3; ++i)
             ArtKit::Add(m, MeshBuilder::Sphere(0.07f, buttons[i], 10, 6),
                         {(static_cast<float>(i) - 1.0f) * w * 0.13f, 0.2f + h * 0.42f, d * 0.5f + 0.09f});
         if (look.funnel) {
-            ArtKit::Add(m, MeshBuilder::Cone(w * 0.32f, h * 0.45f, kMetal, 16), {-w * 0.15f, 0.2f + h + h * 0.2f, 0},
-                        {180, 0, 0});
-            ArtKit::Add(m, MeshBuilder::Torus(w * 0.3f, 0.05f, look.trim, 18, 6), {-w * 0.15f, 0.2f + h + h * 0.42f, 0});
+            ArtKit::Add(m, MeshBuilder::Cone(w * 0.32f, h * 0.45f, kMetal, 16),
+                        {-w * 0.15f, 0.2f + h + h * 0.2f, 0}, {180, 0, 0});
+            ArtKit::Add(m, MeshBuilder::Torus(w * 0.3f, 0.05f, look.trim, 18, 6),
+                        {-w * 0.15f, 0.2f + h + h * 0.42f, 0});
         }
         if (look.chimney) {
-            ArtKit::Add(m, MeshBuilder::Cylinder(0.16f, h * 0.6f, look.trim, 10), {w * 0.3f, 0.2f + h + h * 0.25f, -d * 0.2f});
-            ArtKit::Add(m, MeshBuilder::Cylinder(0.22f, 0.1f, kDark, 10), {w * 0.3f, 0.2f + h + h * 0.55f, -d * 0.2f});
+            ArtKit::Add(m, MeshBuilder::Cylinder(0.16f, h * 0.6f, look.trim, 10),
+                        {w * 0.3f, 0.2f + h + h * 0.25f, -d * 0.2f});
+            ArtKit::Add(m, MeshBuilder::Cylinder(0.22f, 0.1f, kDark, 10),
+                        {w * 0.3f, 0.2f + h + h * 0.55f, -d * 0.2f});
         }
         // Output chute on the right.
-        ArtKit::Add(m, MeshBuilder::Box({0.6f, 0.1f, 0.6f}, kMetal), {w * 0.5f + 0.25f, 0.5f, 0}, {0, 0, -20});
+        ArtKit::Add(m, MeshBuilder::Box({0.6f, 0.1f, 0.6f}, kMetal), {w * 0.5f + 0.25f, 0.5f, 0},
+                    {0, 0, -20});
         ArtKit::ShadeByHeight(m, 0.8f, 1.03f);
         return m;
     }));

@@ -65,7 +65,7 @@ public:
         Wall,        // a block wall (an obstacle)
         Chest,       // a treasure chest; its "Lid" part opens about X
         GiftBox,
-        Platform,    // a round pad to stand on
+        Platform, // a round pad to stand on
         Coin,
     };
 
@@ -75,7 +75,8 @@ public:
     // segments to bend along a spline, as the source of a SplineMesh.
     static std::shared_ptr<Mesh> RoadTile(ArtKit& kit, const RoadLook& look = {}, float length = 2.0f);
     // A straight road from z = 0 to z = length.
-    static GameObject* BuildRoad(ArtKit& kit, float length, const RoadLook& look = {}, Transform* parent = nullptr);
+    static GameObject* BuildRoad(ArtKit& kit, float length, const RoadLook& look = {},
+                                 Transform* parent = nullptr);
     // A pile of `bills` banknotes (1..12).
     static GameObject* BuildMoneyPile(ArtKit& kit, int bills, Transform* parent = nullptr);
     // A golden key standing upright.

@@ -1,6 +1,7 @@
 #include "platform/text/FontLibrary.h"
 
 #include "platform/core/Log.h"
+#include "platform/math/Mathf.h"
 
 namespace engine {
 
@@ -76,7 +77,8 @@ void FontLibrary::Rasterize(Glyph& g) {
 const FontLibrary::Glyph& FontLibrary::GetGlyph(uint32_t codepoint, std::string_view family, bool bold) {
     if (_families.empty()) return _none;
     int fam = FamilyId(family);
-    uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | (static_cast<uint64_t>(fam) << 1) | (bold ? 1u : 0u);
+    uint64_t key =
+        (static_cast<uint64_t>(codepoint) << 16) | (static_cast<uint64_t>(fam) << 1) | (bold ? 1u : 0u);
     auto it = _glyphs.find(key);
     if (it != _glyphs.end()) return it->second;
 
@@ -126,7 +128,8 @@ float FontLibrary::Kerning(uint32_t left, uint32_t right, float size, std::strin
 
 float FontLibrary::LineHeight(float size, std::string_view family) const {
     if (_families.empty()) return size * 1.2f;
-    return _families[static_cast<size_t>(FamilyId(family))].regular->LineHeight(size);
+    return Mathf::Max(_families[static_cast<size_t>(FamilyId(family))].regular->LineHeight(size),
+                      size * kMinLineHeight);
 }
 
 float FontLibrary::Ascent(float size, std::string_view family) const {

@@ -26,6 +26,8 @@ public:
     static constexpr int kPadding = 8;
     // Distance-field value lost per pixel away from the outline.
     static constexpr float kDistanceScale = 128.0f / kPadding;
+    // Lines are at least this many sizes apart, so stacked lines never touch.
+    static constexpr float kMinLineHeight = 1.15f;
 
     static constexpr const char* kLatinRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kLatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -37,7 +39,7 @@ public:
         int index = 0;              // glyph index in font
         float advance = 0.0f;       // at kBaseSize
         bool hasBitmap = false;
-        GlyphAtlas::Region region; // atlas pixels
+        GlyphAtlas::Region region;      // atlas pixels
         float xoff = 0.0f, yoff = 0.0f; // top-left of the bitmap from the pen, y down, at kBaseSize
         bool syntheticBold = false;     // bold asked but drawn from a regular face
     };

@@ -33,8 +33,8 @@ bool GlyphAtlas::Grow() {
         return false;
     std::vector<uint8_t> grown(static_cast<size_t>(newW) * static_cast<size_t>(newH), 0);
     for (int y = 0; y < _height; ++y)
-        std::memcpy(grown.data() + static_cast<size_t>(y) * newW, _pixels.data() + static_cast<size_t>(y) * _width,
-                    static_cast<size_t>(_width));
+        std::memcpy(grown.data() + static_cast<size_t>(y) * newW,
+                    _pixels.data() + static_cast<size_t>(y) * _width, static_cast<size_t>(_width));
     _pixels.swap(grown);
     _width = newW;
     _height = newH;

@@ -79,7 +79,8 @@ float TextLayout::AppendLine(FontLibrary& fonts, std::string_view text, uint32_t
         const FontLibrary::Glyph& g = fonts.GetGlyph(cp, family, bold);
         if (g.hasBitmap) {
             GlyphQuad q;
-            float w = static_cast<float>(g.region.width) * scale, h = static_cast<float>(g.region.height) * scale;
+            float w = static_cast<float>(g.region.width) * scale,
+                  h = static_cast<float>(g.region.height) * scale;
             q.min = {pen + g.xoff * scale, baseline - (g.yoff * scale + h)};
             q.max = {q.min.x + w, q.min.y + h};
             q.atlasMin = {static_cast<float>(g.region.x), static_cast<float>(g.region.y)};
@@ -97,7 +98,8 @@ float TextLayout::AppendLine(FontLibrary& fonts, std::string_view text, uint32_t
 void TextLayout::BreakLines(FontLibrary& fonts, std::string_view text, const TextStyle& st) {
     _lines.clear();
     auto push = [&](size_t start, size_t end) {
-        while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\r')) --end;
+        while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\r'))
+            --end;
         Line l;
         l.start = static_cast<uint32_t>(start);
         l.length = static_cast<uint32_t>(end - start);
@@ -139,7 +141,8 @@ void TextLayout::BreakLines(FontLibrary& fonts, std::string_view text, const Tex
             push(lineStart, end);
             lineStart = next;
             // Skip spaces at the start of the new line.
-            while (lineStart < text.size() && text[lineStart] == ' ') ++lineStart;
+            while (lineStart < text.size() && text[lineStart] == ' ')
+                ++lineStart;
             breakAt = std::string_view::npos;
             i = lineStart;
             width = 0.0f;
@@ -161,7 +164,8 @@ void TextLayout::Layout(FontLibrary& fonts, std::string_view text, const TextSty
         widest = std::max(widest, l.width);
     float boxWidth = st.wrapWidth > 0.0f ? st.wrapWidth : widest;
     float fontHeight = fonts.Ascent(st.size, st.family) - fonts.Descent(st.size, st.family);
-    _size = {widest, _lines.empty() ? 0.0f : _lineHeight * static_cast<float>(_lines.size() - 1) + fontHeight};
+    _size = {widest,
+             _lines.empty() ? 0.0f : _lineHeight * static_cast<float>(_lines.size() - 1) + fontHeight};
     float y = 0.0f;
     for (const Line& l : _lines) {
         float x = 0.0f;

@@ -20,9 +20,9 @@ uint32_t NextCodepoint(std::string_view text, size_t& i);
 bool IsWideCodepoint(uint32_t codepoint);
 
 struct GlyphQuad {
-    Vector2 min, max;          // layout units, y up
+    Vector2 min, max;           // layout units, y up
     Vector2 atlasMin, atlasMax; // atlas pixels (min is the top-left texel)
-    float weight = 0.0f;       // extra boldness in distance-field units (synthetic bold)
+    float weight = 0.0f;        // extra boldness in distance-field units (synthetic bold)
 };
 
 struct TextStyle {

@@ -179,8 +179,9 @@ TEST_F(ArtKitTest, MeshesAreValidAndFaceOutwards) {
             std::string error;
             ASSERT_TRUE(r->mesh->IsValid(&error)) << m->name() << ": " << error;
             EXPECT_TRUE(r->mesh->hasNormals() && r->mesh->hasColors());
-            if (r->sharedMaterial() != kit.shadowMaterial())
+            if (r->sharedMaterial() != kit.shadowMaterial()) {
                 EXPECT_GT(SignedVolume(*r->mesh), 0.0f) << m->name() << "/" << r->gameObject()->name();
+            }
         }
 }
 
@@ -188,7 +189,7 @@ TEST_F(ArtKitTest, PropsStandOnTheGroundAndShareMeshes) {
     for (int k = 0; k <= static_cast<int>(PropBuilder::Kind::Coin); ++k) {
         GameObject* p = PropBuilder::Build(kit, static_cast<PropBuilder::Kind>(k));
         Bounds b = WorldBounds(p, kit);
-        EXPECT_NEAR(b.min().y, 0.0f, 0.1f) << p->name();
+        EXPECT_NEAR(b.min().y, 0.0f, 0.06f) << p->name();
         EXPECT_GT(b.size().y, 0.05f) << p->name();
     }
     int cached = kit.cachedMeshCount();
@@ -204,7 +205,12 @@ TEST_F(ArtKitTest, PropsStandOnTheGroundAndShareMeshes) {
     Transform* label = g->transform()->Find("Label");
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->gameObject()->GetComponent<TextLabel>()->text(), "?");
-    EXPECT_TRUE(g->transform()->Find("Panel")->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->isTransparent());
+    EXPECT_TRUE(g->transform()
+                    ->Find("Panel")
+                    ->gameObject()
+                    ->GetComponent<MeshRenderer>()
+                    ->sharedMaterial()
+                    ->isTransparent());
     Bounds road = WorldBounds(PropBuilder::BuildRoad(kit, 60.0f), kit);
     EXPECT_NEAR(road.min().z, 0.0f, 1e-3f);
     EXPECT_GE(road.max().z, 60.0f);
@@ -242,10 +248,11 @@ TEST_F(ArtKitTest, DissolveSharesOneMaterialOverTheWholeModel) {
     EXPECT_EQ(m->shader(), "Dissolve");
     int dissolving = 0;
     for (MeshRenderer* r : Renderers(p.root)) {
-        if (r->gameObject()->name() == "Shadow")
+        if (r->gameObject()->name() == "Shadow") {
             EXPECT_EQ(r->sharedMaterial(), kit.shadowMaterial());
-        else
+        } else {
             dissolving += r->sharedMaterial() == m;
+        }
     }
     EXPECT_EQ(dissolving, 6);
     Vector4 range = m->GetVector("_HeightRange");

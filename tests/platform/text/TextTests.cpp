@@ -32,12 +32,16 @@ TEST(Utf8, DecodesAndRecoversFromBadBytes) {
     };
     const Case cases[] = {
         {"Ab", {'A', 'b'}},
-        {"\xC3\xA9", {0xE9}},                      // é
+        {"\xC3\xA9", {0xE9}},                           // é
         {"\xE4\xBD\xA0\xE5\xA5\xBD", {0x4F60, 0x597D}}, // 你好
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xE4\xBD", {0xFFFD, 0xFFFD}},            // truncated sequence
-        {"\x80" "a", {0xFFFD, 'a'}},               // stray continuation byte
-        {"\xC3" "a", {0xFFFD, 'a'}},               // missing continuation
+        {"\xE4\xBD", {0xFFFD, 0xFFFD}}, // truncated sequence
+        {"\x80"
+         "a",
+         {0xFFFD, 'a'}}, // stray continuation byte
+        {"\xC3"
+         "a",
+         {0xFFFD, 'a'}}, // missing continuation
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;
@@ -67,7 +71,7 @@ TEST(FontLibrary, LatinAndChineseResolveToRealGlyphs) {
     // Metrics scale with size.
     EXPECT_NEAR(f.Advance('W', 80.0f), 2.0f * f.Advance('W', 40.0f), 1e-3f);
     EXPECT_NEAR(f.LineHeight(80.0f), 2.0f * f.LineHeight(40.0f), 1e-3f);
-    EXPECT_GT(f.LineHeight(40.0f), 40.0f);
+    EXPECT_GE(f.LineHeight(40.0f), 40.0f * FontLibrary::kMinLineHeight);
     EXPECT_NEAR(f.Ascent(40.0f) - f.Descent(40.0f), 40.0f, 1e-3f);
 }
 
@@ -109,7 +113,8 @@ TEST(GlyphAtlas, GrowsWithoutMovingGlyphs) {
         EXPECT_EQ(atlas.pixels()[static_cast<size_t>(r.y + 10) * atlas.width() + r.x + 10], i + 1);
         for (size_t j = 0; j < i; ++j) {
             const GlyphAtlas::Region& o = regions[j];
-            bool overlap = r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height;
+            bool overlap =
+                r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height;
             EXPECT_FALSE(overlap) << i << " overlaps " << j;
         }
     }
@@ -127,14 +132,16 @@ TEST(TextLayout, WrapsAtWordsAndBetweenChineseCharacters) {
     st.size = 20.0f;
     float word = TextLayout::MeasureRange(f, "alpha beta", 0, 10, 20.0f, {}, false);
     st.wrapWidth = word + 2.0f;
-    layout.Layout(f, "alpha beta gamma delta", st);
-    ASSERT_EQ(layout.lines().size(), 2u);
-    EXPECT_EQ(std::string("alpha beta gamma delta").substr(layout.lines()[0].start, layout.lines()[0].length),
-              "alpha beta");
+    const std::string text = "alpha beta alpha beta alpha";
+    layout.Layout(f, text, st);
+    ASSERT_EQ(layout.lines().size(), 3u);
+    EXPECT_EQ(text.substr(layout.lines()[0].start, layout.lines()[0].length), "alpha beta");
+    EXPECT_EQ(text.substr(layout.lines()[2].start, layout.lines()[2].length), "alpha");
     for (const auto& l : layout.lines())
         EXPECT_LE(l.width, st.wrapWidth + 1e-3f);
 
-    std::string cjk = "\xE6\x94\xB6\xE9\x9B\x86\xE9\x87\x91\xE5\xB8\x81\xE5\x90\x88\xE6\x88\x90"; // 收集金币合成
+    std::string cjk =
+        "\xE6\x94\xB6\xE9\x9B\x86\xE9\x87\x91\xE5\xB8\x81\xE5\x90\x88\xE6\x88\x90"; // 收集金币合成
     st.wrapWidth = f.Advance(0x6536, 20.0f) * 2.5f;
     layout.Layout(f, cjk, st);
     EXPECT_EQ(layout.lines().size(), 3u) << "two characters per line, no spaces needed";
@@ -156,7 +163,7 @@ TEST(TextLayout, AlignsLinesInTheBox) {
         layout.Layout(f, "Hi", st);
         ASSERT_FALSE(layout.quads().empty());
         float w = layout.lines()[0].width;
-        float expectedLeft = align == TextStyle::Align::Left ? 0.0f
+        float expectedLeft = align == TextStyle::Align::Left     ? 0.0f
                              : align == TextStyle::Align::Center ? (400.0f - w) * 0.5f
                                                                  : 400.0f - w;
         // The first glyph's box starts near the pen (its bearing plus the field's margin).

@@ -79,7 +79,8 @@ Image* Panel(RectTransform* rt, Color c, float radius) {
     return img;
 }
 
-Text* Label(Transform* parent, const char* text, float size, Color color, TextAnchor align = TextAnchor::MiddleCenter) {
+Text* Label(Transform* parent, const char* text, float size, Color color,
+            TextAnchor align = TextAnchor::MiddleCenter) {
     RectTransform* rt = RectTransform::Create("Text", parent);
     rt->SetStretch({0, 0}, {1, 1});
     Text* t = rt->gameObject()->AddComponent<Text>();
@@ -91,7 +92,8 @@ Text* Label(Transform* parent, const char* text, float size, Color color, TextAn
     return t;
 }
 
-Button* MakeButton(Transform* parent, const char* name, const char* text, Vector2 pos, Vector2 size, Color color) {
+Button* MakeButton(Transform* parent, const char* name, const char* text, Vector2 pos, Vector2 size,
+                   Color color) {
     RectTransform* rt = Box(name, parent, {0.5f, 0.5f}, pos, size);
     // A darker lip under the face makes it read as pressable.
     RectTransform* lip = Box("Lip", rt->transform(), {0.5f, 0.5f}, {0, -8}, size);
@@ -121,7 +123,8 @@ std::vector<CharacterLook> ArtGallery::SampleLooks() {
     }
     {
         L l; // a horned brute
-        l.body = L::Body::Box, l.head = L::Head::Box, l.mouth = L::Mouth::Fangs, l.pattern = L::Pattern::Belly;
+        l.body = L::Body::Box, l.head = L::Head::Box, l.mouth = L::Mouth::Fangs,
+        l.pattern = L::Pattern::Belly;
         l.accessories = {L::Accessory::HornsBig};
         l.primary = Hex("F0544F"), l.secondary = Hex("FFD2A6"), l.accent = Hex("FFF1C9");
         l.width = 1.3f, l.height = 1.15f, l.eyeSize = 0.8f;
@@ -129,7 +132,8 @@ std::vector<CharacterLook> ArtGallery::SampleLooks() {
     }
     {
         L l; // a long-eared bunny
-        l.body = L::Body::Round, l.head = L::Head::Round, l.mouth = L::Mouth::Smile, l.pattern = L::Pattern::Belly;
+        l.body = L::Body::Round, l.head = L::Head::Round, l.mouth = L::Mouth::Smile,
+        l.pattern = L::Pattern::Belly;
         l.accessories = {L::Accessory::EarsLong, L::Accessory::Nose, L::Accessory::Tail};
         l.primary = Hex("FF9ECF"), l.secondary = Hex("FFFFFF"), l.accent = Hex("FFFFFF");
         l.height = 0.95f, l.headSize = 1.15f;
@@ -137,7 +141,8 @@ std::vector<CharacterLook> ArtGallery::SampleLooks() {
     }
     {
         L l; // a winged bat
-        l.body = L::Body::Pear, l.head = L::Head::Wide, l.mouth = L::Mouth::Fangs, l.pattern = L::Pattern::None;
+        l.body = L::Body::Pear, l.head = L::Head::Wide, l.mouth = L::Mouth::Fangs,
+        l.pattern = L::Pattern::None;
         l.accessories = {L::Accessory::EarsPointy, L::Accessory::Wings};
         l.primary = Hex("8E6CE8"), l.secondary = Hex("D9C9FF"), l.accent = Hex("5B3FB8");
         l.eyeColor = Hex("8B1030"), l.height = 1.0f;
@@ -153,7 +158,8 @@ std::vector<CharacterLook> ArtGallery::SampleLooks() {
     }
     {
         L l; // a spiky dino
-        l.body = L::Body::Tall, l.head = L::Head::Round, l.mouth = L::Mouth::Grin, l.pattern = L::Pattern::Belly;
+        l.body = L::Body::Tall, l.head = L::Head::Round, l.mouth = L::Mouth::Grin,
+        l.pattern = L::Pattern::Belly;
         l.accessories = {L::Accessory::Spikes, L::Accessory::Tail, L::Accessory::HornsSmall};
         l.primary = Hex("FF9A3C"), l.secondary = Hex("FFE7A8"), l.accent = Hex("FFF4D6");
         l.height = 1.2f;
@@ -161,7 +167,8 @@ std::vector<CharacterLook> ArtGallery::SampleLooks() {
     }
     {
         L l; // a tusked yeti
-        l.body = L::Body::Round, l.head = L::Head::Merged, l.mouth = L::Mouth::Tusks, l.pattern = L::Pattern::Belly;
+        l.body = L::Body::Round, l.head = L::Head::Merged, l.mouth = L::Mouth::Tusks,
+        l.pattern = L::Pattern::Belly;
         l.accessories = {L::Accessory::HornsSmall, L::Accessory::EarsRound};
         l.primary = Hex("8FD3FF"), l.secondary = Hex("FFFFFF"), l.accent = Hex("3D6FB6");
         l.width = 1.2f, l.height = 1.1f;
@@ -169,7 +176,8 @@ std::vector<CharacterLook> ArtGallery::SampleLooks() {
     }
     {
         L l; // a shelled beaky
-        l.body = L::Body::Pear, l.head = L::Head::Round, l.mouth = L::Mouth::Beak, l.pattern = L::Pattern::None;
+        l.body = L::Body::Pear, l.head = L::Head::Round, l.mouth = L::Mouth::Beak,
+        l.pattern = L::Pattern::None;
         l.accessories = {L::Accessory::Shell};
         l.primary = Hex("66C28A"), l.secondary = Hex("C9A46A"), l.accent = Hex("FFB53D");
         l.height = 0.95f;
@@ -177,7 +185,8 @@ std::vector<CharacterLook> ArtGallery::SampleLooks() {
     }
     {
         L l; // a crowned king
-        l.body = L::Body::Slim, l.head = L::Head::Cone, l.mouth = L::Mouth::Smile, l.pattern = L::Pattern::None;
+        l.body = L::Body::Slim, l.head = L::Head::Cone, l.mouth = L::Mouth::Smile,
+        l.pattern = L::Pattern::None;
         l.accessories = {L::Accessory::Crown, L::Accessory::Cape, L::Accessory::Nose};
         l.primary = Hex("4FC7C0"), l.secondary = Hex("FFF0D9"), l.accent = Hex("D6304B");
         l.height = 1.25f;
@@ -259,7 +268,8 @@ void ArtGallery::BuildWorld() {
         parts.root->transform()->SetLocalRotation(Quaternion::Euler(0, 180.0f - x * 6.0f, 0));
         auto controller = std::make_shared<AnimatorController>("Gallery");
         ClipParts cp = CharacterBuilder::PartsFor(looks[i]);
-        controller->AddState("Idle", i % 3 == 1 ? ClipLibrary::Win(cp, 1.2f) : ClipLibrary::Idle(cp, 1.6f + 0.2f * i));
+        controller->AddState("Idle", i % 3 == 1 ? ClipLibrary::Win(cp, 1.2f)
+                                                : ClipLibrary::Idle(cp, 1.6f + 0.2f * i));
         parts.root->AddComponent<Animator>(controller);
         if (i == 8) _dissolve = _kit.Dissolve(parts.root, Hex("7FF3FF"));
         if (i == 2) {
@@ -285,33 +295,46 @@ void ArtGallery::BuildWorld() {
         card.backdrop = backs[i];
         CardParts parts = CardBuilder::Build(_kit, card, root);
         parts.root->transform()->SetLocalPosition({(static_cast<float>(i) - 1.0f) * 2.25f, 1.2f, 6.4f});
-        parts.root->transform()->SetLocalRotation(Quaternion::Euler(-8.0f, (static_cast<float>(i) - 1.0f) * 12.0f, 0));
+        parts.root->transform()->SetLocalRotation(
+            Quaternion::Euler(-8.0f, (static_cast<float>(i) - 1.0f) * 12.0f, 0));
         parts.root->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
     }
 
     // Road things: money, a key, obstacles and a gate.
     for (int i = 0; i < 4; ++i)
-        PropBuilder::BuildMoneyPile(_kit, 2 + i * 3, root)->transform()->SetLocalPosition({-1.35f + 0.9f * i, 0, 4.2f});
+        PropBuilder::BuildMoneyPile(_kit, 2 + i * 3, root)
+            ->transform()
+            ->SetLocalPosition({-1.35f + 0.9f * i, 0, 4.2f});
     PropBuilder::BuildKey(_kit, root)->transform()->SetLocalPosition({2.4f, 0.2f, 4.2f});
-    PropBuilder::Build(_kit, PropBuilder::Kind::Coin, root)->transform()->SetLocalPosition({-2.4f, 0.1f, 4.2f});
+    PropBuilder::Build(_kit, PropBuilder::Kind::Coin, root)
+        ->transform()
+        ->SetLocalPosition({-2.4f, 0.1f, 4.2f});
     GateLook gate;
     gate.text = "?";
     gate.color = Hex("B06CF0");
     gate.width = 3.6f;
     PropBuilder::BuildGate(_kit, gate, root)->transform()->SetLocalPosition({0, 0, 10.0f});
-    PropBuilder::Build(_kit, PropBuilder::Kind::Barrier, root)->transform()->SetLocalPosition({-0.6f, 0, 14.0f});
+    PropBuilder::Build(_kit, PropBuilder::Kind::Barrier, root)
+        ->transform()
+        ->SetLocalPosition({-0.6f, 0, 14.0f});
     GameObject* saw = PropBuilder::Build(_kit, PropBuilder::Kind::Saw, root);
     saw->transform()->SetLocalPosition({1.2f, 0, 17.0f});
     if (Transform* blade = saw->transform()->Find("Blade")) _spinners.push_back(blade);
-    PropBuilder::Build(_kit, PropBuilder::Kind::SpikeRoller, root)->transform()->SetLocalPosition({0, 0, 20.0f});
+    PropBuilder::Build(_kit, PropBuilder::Kind::SpikeRoller, root)
+        ->transform()
+        ->SetLocalPosition({0, 0, 20.0f});
 
     // Factory pieces and scenery at the sides.
     MachineLook machine;
     PropBuilder::BuildMachine(_kit, machine, root)->transform()->SetLocalPosition({-5.0f, 0, 7.0f});
     PropBuilder::BuildConveyor(_kit, 3.0f, root)->transform()->SetLocalPosition({-3.3f, 0, 5.5f});
     PropBuilder::Build(_kit, PropBuilder::Kind::Chest, root)->transform()->SetLocalPosition({4.6f, 0, 1.0f});
-    PropBuilder::Build(_kit, PropBuilder::Kind::GiftBox, root, 1)->transform()->SetLocalPosition({-4.4f, 0, 1.2f});
-    PropBuilder::Build(_kit, PropBuilder::Kind::Platform, root)->transform()->SetLocalPosition({4.8f, 0, 6.5f});
+    PropBuilder::Build(_kit, PropBuilder::Kind::GiftBox, root, 1)
+        ->transform()
+        ->SetLocalPosition({-4.4f, 0, 1.2f});
+    PropBuilder::Build(_kit, PropBuilder::Kind::Platform, root)
+        ->transform()
+        ->SetLocalPosition({4.8f, 0, 6.5f});
     struct Place {
         PropBuilder::Kind kind;
         float x, z;
@@ -444,8 +467,8 @@ void ArtGallery::BuildUi() {
     timer->SetCornerRadius(48);
     timer->SetRaycastTarget(false);
     RectTransform* para = Box("Paragraph", t, {0.5f, 0.5f}, {345, -70}, {300, 120});
-    Text* paraText = Label(para->transform(), "Collect coins, merge monsters! 收集金币，合成怪兽！", 28, Hex("5A607F"),
-                           TextAnchor::MiddleLeft);
+    Text* paraText = Label(para->transform(), "Collect coins, merge monsters! 收集金币，合成怪兽！", 28,
+                           Hex("5A607F"), TextAnchor::MiddleLeft);
     paraText->SetWrap(true);
 
     // Horizontal scroll list of coloured chips.

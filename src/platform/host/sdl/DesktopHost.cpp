@@ -244,14 +244,23 @@ void DesktopHost::HandleEvent(const SDL_Event& e) {
         uint8_t bit = 0;
         switch (e.key.keysym.scancode) {
         case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_A: bit = kKeyLeft; break;
+        case SDL_SCANCODE_A:
+            bit = kKeyLeft;
+            break;
         case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_D: bit = kKeyRight; break;
+        case SDL_SCANCODE_D:
+            bit = kKeyRight;
+            break;
         case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_W: bit = kKeyUp; break;
+        case SDL_SCANCODE_W:
+            bit = kKeyUp;
+            break;
         case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_S: bit = kKeyDown; break;
-        default: break;
+        case SDL_SCANCODE_S:
+            bit = kKeyDown;
+            break;
+        default:
+            break;
         }
         if (e.type == SDL_KEYDOWN)
             _keys |= bit;

@@ -36,8 +36,8 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::Build(const char* name, const char* vertexBody, const char* fragmentBody, bool es,
                       const char* defines) {
-    std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                            : "#version 330 core\n";
+    std::string header =
+        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     header += defines;
     GLuint vs = Compile(name, GL_VERTEX_SHADER, header + vertexBody);
     GLuint fs = Compile(name, GL_FRAGMENT_SHADER, header + fragmentBody);

@@ -108,17 +108,17 @@ bool GlRenderer::Initialize() {
             ok = mp.program.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, _es, defines.c_str());
             if (!ok) break;
             p = mp.program.id();
-            mp.u = {U("u_viewProj"), U("u_heightRange"), U("u_color"),      U("u_emission"),
-                    U("u_tex"),      U("u_useTex"),      U("u_mode"),       U("u_lightDir"),
-                    U("u_lightColor"), U("u_ambientSky"), U("u_ambientGround"), U("u_eye"),
-                    U("u_fog"),      U("u_fogColor"),    U("u_gloss"),      U("u_cutoff"),
-                    U("u_edgeWidth"), U("u_edgeColor")};
+            mp.u = {U("u_viewProj"),   U("u_heightRange"), U("u_color"),         U("u_emission"),
+                    U("u_tex"),        U("u_useTex"),      U("u_mode"),          U("u_lightDir"),
+                    U("u_lightColor"), U("u_ambientSky"),  U("u_ambientGround"), U("u_eye"),
+                    U("u_fog"),        U("u_fogColor"),    U("u_gloss"),         U("u_cutoff"),
+                    U("u_edgeWidth"),  U("u_edgeColor")};
         }
     if (!ok) return false;
 
     p = _skyProgram.id();
-    _su = {U("u_invViewProj"), U("u_top"), U("u_horizon"), U("u_bottom"), U("u_exponent"), U("u_sunDir"),
-           U("u_sunColor")};
+    _su = {U("u_invViewProj"), U("u_top"),    U("u_horizon"), U("u_bottom"),
+           U("u_exponent"),    U("u_sunDir"), U("u_sunColor")};
     p = _quadProgram.id();
     _qu = {U("u_viewProj"), U("u_eye"), U("u_tex"), U("u_fog"), U("u_fogColor")};
     p = _textProgram.id();
@@ -192,7 +192,7 @@ void GlRenderer::ComputeLighting(RenderWorld& world) {
     _light.fog[0] = s.fogStartDistance;
     _light.fog[1] = s.fogEndDistance;
     _light.fog[2] = s.fogDensity;
-    _light.fog[3] = !s.fog ? 0.0f
+    _light.fog[3] = !s.fog                                              ? 0.0f
                     : s.fogMode == RenderSettings::FogMode::Linear      ? 1.0f
                     : s.fogMode == RenderSettings::FogMode::Exponential ? 2.0f
                                                                         : 3.0f;
@@ -270,8 +270,8 @@ void GlRenderer::Render(RenderWorld& world, const Camera& camera) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
-    bool fullFirst = _stats.cameras == 1 && vx == 0 && vy == 0 && vw == framebufferWidth() &&
-                     vh == framebufferHeight();
+    bool fullFirst =
+        _stats.cameras == 1 && vx == 0 && vy == 0 && vw == framebufferWidth() && vh == framebufferHeight();
     switch (camera.clearFlags) {
     case Camera::ClearFlags::Skybox:
         // BeginFrame already cleared the whole frame for the first full-screen camera.
@@ -374,7 +374,8 @@ int GlRenderer::AddMeshItem(const RenderItem& item, bool transparent) {
                 d.submeshStart == static_cast<int>(sm.indexStart) && d.transparent == transparent;
         // A transparent batch grows only while it is the latest step of the pass.
         if (merge && transparent)
-            merge = !_transparentOps.empty() && _transparentOps.back().mesh && _transparentOps.back().index == last;
+            merge = !_transparentOps.empty() && _transparentOps.back().mesh &&
+                    _transparentOps.back().index == last;
     }
     if (!merge) {
         MeshDraw d;
@@ -422,7 +423,7 @@ void GlRenderer::AddSprite(const RenderItem& item) {
     Color c = sr->color * ColorOr(*item.material, Ids().color, Color::white());
     GLuint tex = _cache.GetTexture(sp.texture);
     GlQuadBatch::Blend blend = item.material->GetFloat(Ids().blend) == 1.0f ? GlQuadBatch::Blend::Additive
-                                                                             : GlQuadBatch::Blend::Alpha;
+                                                                            : GlQuadBatch::Blend::Alpha;
     _worldBatch.BeginRun(GlQuadBatch::Program::Quad, tex, blend);
     const Matrix4x4& m = sr->transform()->localToWorldMatrix();
     const Vector3 corners[4] = {{mn.x, mn.y, 0}, {mn.x, mx.y, 0}, {mx.x, mx.y, 0}, {mx.x, mn.y, 0}};
@@ -449,9 +450,9 @@ void GlRenderer::AddLabel(const RenderItem& item) {
         st.size = label->fontSize();
         st.family = label->fontName;
         st.lineSpacing = label->lineSpacing();
-        st.align = label->alignment() == TextLabel::Alignment::Left     ? TextStyle::Align::Left
+        st.align = label->alignment() == TextLabel::Alignment::Left    ? TextStyle::Align::Left
                    : label->alignment() == TextLabel::Alignment::Right ? TextStyle::Align::Right
-                                                                        : TextStyle::Align::Center;
+                                                                       : TextStyle::Align::Center;
         _layout.Layout(_fonts, label->text(), st);
         lc.glyphs = _layout.quads();
         lc.size = _layout.size();
@@ -476,12 +477,14 @@ void GlRenderer::EmitGlyphs(GlQuadBatch& batch, const std::vector<GlyphQuad>& gl
                             Vector2 offset, Color color, Color outline, float outlineUnits, float size,
                             bool shadow, float softness) {
     // Distance-field units per layout unit at this size.
-    float perUnit = size > 0.0f ? (FontLibrary::kBaseSize / size) * (FontLibrary::kDistanceScale / 255.0f) : 0.0f;
+    float perUnit =
+        size > 0.0f ? (FontLibrary::kBaseSize / size) * (FontLibrary::kDistanceScale / 255.0f) : 0.0f;
     float outlineSdf = Mathf::Clamp(outlineUnits * perUnit, 0.0f, 0.45f);
     float softSdf = Mathf::Clamp(softness * perUnit, 0.0f, 0.45f);
     for (const GlyphQuad& g : glyphs) {
         QuadVertex* v = batch.AddQuad();
-        const Vector2 pos[4] = {{g.min.x, g.min.y}, {g.min.x, g.max.y}, {g.max.x, g.max.y}, {g.max.x, g.min.y}};
+        const Vector2 pos[4] = {
+            {g.min.x, g.min.y}, {g.min.x, g.max.y}, {g.max.x, g.max.y}, {g.max.x, g.min.y}};
         // Atlas rows run top to bottom: the quad's bottom samples the region's last row.
         const Vector2 uv[4] = {{g.atlasMin.x, g.atlasMax.y},
                                {g.atlasMin.x, g.atlasMin.y},
@@ -645,9 +648,9 @@ void GlRenderer::DrawMeshBatch(const MeshDraw& d) {
     for (int k = 0; k < 4; ++k)
         glVertexAttribPointer(static_cast<GLuint>(4 + k), 4, GL_FLOAT, GL_FALSE, 64,
                               reinterpret_cast<void*>(base + static_cast<uintptr_t>(16 * k)));
-    glDrawElementsInstanced(GL_TRIANGLES, d.submeshCount, GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(d.submeshStart) * sizeof(uint32_t)),
-                            d.instanceCount);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, d.submeshCount, GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(d.submeshStart) * sizeof(uint32_t)), d.instanceCount);
     ++_stats.drawCalls;
     ++_stats.meshBatches;
     _stats.instances += d.instanceCount;
@@ -661,7 +664,8 @@ void GlRenderer::ApplyBlend(GlQuadBatch::Blend blend) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlRenderer::DrawQuadRuns(GlQuadBatch& batch, int firstRun, int endRun, const Matrix4x4& viewProj, bool fog) {
+void GlRenderer::DrawQuadRuns(GlQuadBatch& batch, int firstRun, int endRun, const Matrix4x4& viewProj,
+                              bool fog) {
     static const float kNoFog[4] = {0, 0, 0, 0};
     batch.Bind();
     GlQuadBatch::Program current = GlQuadBatch::Program::Quad;
@@ -692,7 +696,8 @@ void GlRenderer::DrawQuadRuns(GlQuadBatch& batch, int firstRun, int endRun, cons
         if (r.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(r.clip.x)), static_cast<GLint>(std::floor(r.clip.y)),
-                      static_cast<GLsizei>(std::ceil(r.clip.width)), static_cast<GLsizei>(std::ceil(r.clip.height)));
+                      static_cast<GLsizei>(std::ceil(r.clip.width)),
+                      static_cast<GLsizei>(std::ceil(r.clip.height)));
         }
         glBindTexture(GL_TEXTURE_2D, r.texture);
         batch.DrawRun(i);

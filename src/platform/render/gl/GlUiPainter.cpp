@@ -33,9 +33,9 @@ const std::shared_ptr<Texture>* TextureOf(const UIDrawCommand& cmd) {
 }
 
 struct Shape {
-    Vector2 center;    // local
-    Vector2 half;      // pixels
-    float scale = 1.0f; // pixels per local unit
+    Vector2 center;      // local
+    Vector2 half;        // pixels
+    float scale = 1.0f;  // pixels per local unit
     float radius = 0.0f; // pixels
 };
 
@@ -127,7 +127,8 @@ void GlUiPainter::Paint(RenderWorld& world) {
 
 void GlUiPainter::AddImage(GlQuadBatch& batch, const UIDrawCommand& cmd) {
     GLuint tex = _renderer.resources().GetTexture(*TextureOf(cmd));
-    batch.BeginRun(GlQuadBatch::Program::Quad, tex, GlQuadBatch::Blend::Alpha, cmd.clipped ? &cmd.clipRect : nullptr);
+    batch.BeginRun(GlQuadBatch::Program::Quad, tex, GlQuadBatch::Blend::Alpha,
+                   cmd.clipped ? &cmd.clipRect : nullptr);
     Shape s = ShapeOf(cmd);
     Rect r = cmd.localRect;
     Vector2 a = r.min(), b = r.max();
@@ -145,7 +146,8 @@ void GlUiPainter::AddImage(GlQuadBatch& batch, const UIDrawCommand& cmd) {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (i == 1 && j == 1 && !cmd.fillCenter) continue;
-                PutRect(batch, cmd, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, s);
+                PutRect(batch, cmd, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                        {us[i + 1], vs[j + 1]}, s);
             }
         return;
     }
@@ -260,11 +262,13 @@ void GlUiPainter::AddText(GlQuadBatch& batch, const UIDrawCommand& cmd) {
     _glyphs.clear();
     const auto& lines = t->lines();
     // Glyphs sit centred in each line box (half the line gap above the ascender).
-    float gap = (fonts.LineHeight(size, family) - (fonts.Ascent(size, family) - fonts.Descent(size, family))) * 0.5f;
+    float gap =
+        (fonts.LineHeight(size, family) - (fonts.Ascent(size, family) - fonts.Descent(size, family))) * 0.5f;
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         Vector2 o = t->LineOrigin(i);
         TextLayout::AppendLine(fonts, t->text(), lines[static_cast<size_t>(i)].start,
-                               lines[static_cast<size_t>(i)].length, size, family, bold, {o.x, o.y - gap}, _glyphs);
+                               lines[static_cast<size_t>(i)].length, size, family, bold, {o.x, o.y - gap},
+                               _glyphs);
     }
     if (_glyphs.empty()) return;
     Matrix4x4 m;
@@ -275,7 +279,8 @@ void GlUiPainter::AddText(GlQuadBatch& batch, const UIDrawCommand& cmd) {
     m.m[12] = cmd.origin.x;
     m.m[13] = cmd.origin.y;
     GLuint atlas = _renderer.resources().GetAtlas(fonts.atlas());
-    batch.BeginRun(GlQuadBatch::Program::Text, atlas, GlQuadBatch::Blend::Alpha, cmd.clipped ? &cmd.clipRect : nullptr);
+    batch.BeginRun(GlQuadBatch::Program::Text, atlas, GlQuadBatch::Blend::Alpha,
+                   cmd.clipped ? &cmd.clipRect : nullptr);
     float outline = t->outline() ? t->outlineWidth() : 0.0f;
     if (t->shadow()) {
         Color sc = t->shadowColor();
