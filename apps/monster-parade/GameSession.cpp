@@ -20,7 +20,12 @@ GameSession::GameSession(const std::string& dataDirOverride) {
     if (_database->IsPersistent()) Game::Analytics::SetLogFile(dir / "analytics.jsonl");
 }
 
+void GameSession::Flush() {
+    _database->Flush();
+}
+
 GameSession::~GameSession() {
+    _database->Flush();
     Game::Prefs::SetStore(nullptr);
     Save::SaveFile::SetStore(nullptr);
 }

@@ -17,6 +17,9 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
+    // Makes every saved value safe against power loss (on pause and quit).
+    void Flush();
+
 private:
     std::unique_ptr<engine::Database> _database;
     std::unique_ptr<engine::PreferenceStore> _prefs;

@@ -36,6 +36,10 @@ int RunWindow(const WindowRun& run, const std::function<void(engine::World&)>& s
         std::fprintf(stderr, "monster-parade: cannot open a window: %s\n", host.error().c_str());
         return 1;
     }
+    if (run.flush) {
+        host.onPause = run.flush;
+        host.onQuit = run.flush;
+    }
     if (run.gallery)
         engine::ArtGallery::Create();
     else if (setupGame)

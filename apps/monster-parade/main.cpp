@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
         run.frames = cmd.frames;
         run.screenshot = cmd.screenshot;
         run.gallery = cmd.gallery;
+        run.flush = [&session] { session.Flush(); };
         return RunWindow(run, [content](World& world) {
             Game::RegisterGameScenes(world.scenes(), content);
             world.scenes().LoadSceneNow(Game::kSplashSceneIndex);

@@ -471,4 +471,15 @@ void Database::Report(std::string_view message) {
     ReportStorageError(_onError, message);
 }
 
+bool Database::Flush() {
+    if (!_db || !_persistent) return true;
+    int logFrames = 0, copied = 0;
+    int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
+        Report(std::string("flush failed: ") + sqlite3_errmsg(_db));
+        return false;
+    }
+    return true;
+}
+
 } // namespace engine

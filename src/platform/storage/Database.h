@@ -102,6 +102,11 @@ public:
     // Keys that start with prefix (byte-wise), in byte order.
     std::vector<std::string> Keys(Store store, std::string_view prefix = {});
 
+    // Makes every committed write durable against power loss too: copies the
+    // write-ahead log into the file and syncs it. Hosts call it when the app
+    // goes to the background or quits; ordinary writes never need it.
+    bool Flush();
+
 private:
     using RowVisitor = bool (*)(void* context, const StoredValue& value);
     enum class OpenResult { Ok, Busy, Failed };

@@ -34,7 +34,8 @@ public:
     // Preference keys starting with prefix, in byte order.
     std::vector<std::string> Keys(std::string_view prefix = {}) const;
     // Writes are already durable when they return.
-    void Save() {}
+    // Writes are committed as they happen; Save also makes them safe against power loss.
+    void Save() { _database.Flush(); }
 
 private:
     static constexpr Database::Store OwnStore = Database::Store::Preferences;

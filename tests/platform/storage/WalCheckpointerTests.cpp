@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -29,6 +30,25 @@ TEST(WalCheckpointer, KeepsTheLogShortWhileWritesContinue) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_LT(db.LogFrames(), 100);
+}
+
+// Flush (the host calls it on pause and quit) copies the log into the file, so the
+// values are in the database file itself, with no log needed to read them.
+TEST(WalCheckpointer, FlushCopiesTheLogIntoTheFile) {
+    storage_test::TempDir dir;
+    {
+        Database db(dir.Path());
+        PreferenceStore prefs(db);
+        for (int i = 0; i < 20; ++i)
+            prefs.SetInt("Key" + std::to_string(i), i);
+        prefs.Save();
+        EXPECT_TRUE(db.Flush());
+        std::filesystem::copy_file(db.FilePath(), dir.Path() / "copy.db");
+    }
+    std::filesystem::create_directories(dir.Path() / "copy");
+    std::filesystem::rename(dir.Path() / "copy.db", dir.Path() / "copy" / Database::FileName);
+    Database copy(dir.Path() / "copy");
+    EXPECT_EQ(PreferenceStore(copy).GetInt("Key19", -1), 19);
 }
 
 } // namespace
