@@ -30,6 +30,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.verbose = true;
         else if (a == "--gallery")
             out.gallery = true;
+        else if (a == "--lineup")
+            out.lineup = true;
         else if (a == "--screenshot") {
             const char* v = value("a file name");
             if (!v) return false;

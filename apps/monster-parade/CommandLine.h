@@ -9,6 +9,7 @@ struct CommandLine {
     bool headless = false;
     bool verbose = false;
     bool gallery = false;
+    bool lineup = false;
     int frames = -1; // -1: until the game quits (headless: a default run)
     uint32_t seed = 1;
     int previewLevel = -1; // a level id to preview, or -1
@@ -29,6 +30,7 @@ inline constexpr const char* kUsage =
     "                       (default $XDG_DATA_HOME/monster-parade)\n"
     "  --screenshot FILE    write the frame after --frames N frames (default 1) to a PNG\n"
     "  --gallery            show the UI and art gallery instead of the game\n"
+    "  --lineup             show every monster form of the catalogue side by side\n"
     "  --preview-level ID   build one level and show it (headless: print its road);\n"
     "                       with --screenshot, write an overview of the road\n"
     "  --verbose            print info log lines too\n"

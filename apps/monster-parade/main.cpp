@@ -6,6 +6,7 @@
 
 #include "apps/monster-parade/CommandLine.h"
 #include "apps/monster-parade/GameSession.h"
+#include "apps/monster-parade/MonsterLineup.h"
 #include "apps/monster-parade/PreviewWindow.h"
 #include "apps/monster-parade/RunWindow.h"
 #include "content/ContentChecker.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
         run.screenshot = cmd.screenshot;
         run.gallery = cmd.gallery;
         run.flush = [&session] { session.Flush(); };
+        if (cmd.lineup)
+            return RunWindow(run, [content](World& world) { BuildMonsterLineup(world, *content); });
         return RunWindow(run, [content](World& world) {
             Game::RegisterGameScenes(world.scenes(), content);
             world.scenes().LoadSceneNow(Game::kSplashSceneIndex);
