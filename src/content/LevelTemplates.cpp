@@ -1,15 +1,25 @@
 #include "content/LevelTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/CollectableController.h"
+#include "content/CardSlotCards.h"
 #include "content/RoadLayers.h"
 #include "content/RoadObjectMarker.h"
 #include "game/battle/CardController.h"
 #include "game/battle/FinishController.h"
+#include "game/battle/FollowerCreationData.h"
+#include "game/battle/MonstersData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Stage.h"
 #include "game/runner/RoadMeshController.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/animation/ClipLibrary.h"
+#include "platform/art/ArtKit.h"
+#include "platform/art/CharacterBuilder.h"
+#include "platform/art/PropBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -21,11 +31,13 @@
 
 namespace Game {
 
+using engine::ArtKit;
 using engine::Color;
 using engine::GameObject;
 using engine::Material;
 using engine::Mesh;
 using engine::MeshBuilder;
+using engine::PropBuilder;
 using engine::Transform;
 using engine::Vector3;
 
@@ -69,18 +81,48 @@ engine::BoxCollider* Trigger(GameObject* go, Vector3 size, Vector3 center = {}) 
     return box;
 }
 
-// The road cross-section: a slab whose top is at the path, with optional kerbs.
-Mesh RoadSection(const RoadProfile& p) {
-    Mesh m = MeshBuilder::Box({p.width, p.thickness, p.pieceLength}, p.color);
-    Mesh out;
-    MeshBuilder::Append(out, m, Vector3(0, -p.thickness * 0.5f, 0));
-    if (p.curbHeight > 0.0f) {
-        Mesh curb = MeshBuilder::Box({0.25f, p.curbHeight, p.pieceLength}, Color::white());
-        MeshBuilder::Append(out, curb, Vector3(p.width * 0.5f - 0.125f, p.curbHeight * 0.5f, 0));
-        MeshBuilder::Append(out, curb, Vector3(-p.width * 0.5f + 0.125f, p.curbHeight * 0.5f, 0));
-    }
-    out.RecalculateBounds();
-    return out;
+// The road look of a cross-section: a bright warm surface with lane marks, and
+// red-and-white kerbs along both edges.
+engine::RoadLook RoadLookOf(const RoadProfile& p) {
+    engine::RoadLook look;
+    look.width = p.width;
+    look.thickness = p.thickness;
+    look.surface = Color(0.68f, 0.5f, 0.34f, 1.0f);
+    look.side = Color(0.55f, 0.32f, 0.22f, 1.0f);
+    look.curbA = Color(0.85f, 0.18f, 0.2f, 1.0f);
+    look.curbB = Color::white();
+    look.curbs = true;
+    look.laneMarks = true;
+    return look;
+}
+
+// A child of `parent` named `name` at a local pose, to hang an art-kit model under.
+GameObject* Holder(const char* name, Transform* parent, Vector3 position = {},
+                   Vector3 scale = Vector3::one()) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(position);
+    go->transform()->SetLocalScale(scale);
+    return go;
+}
+
+// A small deterministic hash for scenery placement.
+uint32_t Mix(uint32_t a, uint32_t b) {
+    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+float Unit(uint32_t h) {
+    return static_cast<float>(h & 0xFFFFu) / 65535.0f;
+}
+
+uint32_t HashName(const std::string& s) {
+    uint32_t h = 2166136261u;
+    for (char c : s)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
 }
 
 engine::ParticleSystem* MakeEffect(GameObject* go, Color color, int burst, float speed, float size,
@@ -108,60 +150,142 @@ engine::ParticleSystem* MakeEffect(GameObject* go, Color color, int burst, float
 } // namespace
 
 struct LevelTemplates::Art {
+    std::shared_ptr<ArtKit> kit = std::make_shared<ArtKit>();
     std::vector<std::shared_ptr<Mesh>> roads;
     std::vector<float> roadPieces;
-    std::shared_ptr<Mesh> cube, coins, key, pillar, plate, capsule, cone, sphere, cylinder, cardBody;
-    std::shared_ptr<Material> road, obstacle, gold, keyMaterial, speed, gate, platform, stand, attacker, slot,
-        finishLine, card, runner;
+    std::shared_ptr<Mesh> cube, pillar, speedArrows, finishStripe, ground, cylinder, cone, sphere, cardBody;
+    std::shared_ptr<Material> card;
+    std::shared_ptr<engine::AnimatorController> runnerIdle;
+    engine::CharacterLook runnerLook;
+    Color groundColor = Hex("#52A03A");
     float finishLength = 24.0f;
     std::shared_ptr<Mesh> finishRoad; // extruded once, on first use
+    // Model meshes taken from the art kit's builders on first use, by key.
+    std::vector<std::pair<uint32_t, std::shared_ptr<Mesh>>> modelMeshes;
+
+    const std::shared_ptr<Material>& art() const { return kit->opaqueMaterial(); }
+    const std::shared_ptr<Mesh>& ModelMesh(uint32_t key, const std::function<GameObject*()>& build);
+    const std::shared_ptr<Mesh>& PropMesh(PropBuilder::Kind kind, uint32_t variant = 0);
+    // Keys of ModelMesh entries that are not PropBuilder kinds.
+    static constexpr uint32_t kMoneyPileKey = 0x1000u, kKeyKey = 0x1001u;
 };
+
+const std::shared_ptr<Mesh>& LevelTemplates::Art::ModelMesh(uint32_t key,
+                                                            const std::function<GameObject*()>& build) {
+    for (const auto& [k, mesh] : modelMeshes)
+        if (k == key) return mesh;
+    // Build the model once, keep its (first) mesh and drop the object: placed as a single
+    // renderer, a stage object costs one game object however its model is put together.
+    GameObject* go = build();
+    std::shared_ptr<Mesh> mesh;
+    std::vector<engine::MeshRenderer*> renderers;
+    go->GetComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* r : renderers)
+        if (r->mesh && r->mesh != kit->shadowMesh()) {
+            mesh = r->mesh;
+            break;
+        }
+    engine::Object::Destroy(go);
+    if (!mesh) mesh = cube;
+    modelMeshes.emplace_back(key, mesh);
+    return modelMeshes.back().second;
+}
+
+const std::shared_ptr<Mesh>& LevelTemplates::Art::PropMesh(PropBuilder::Kind kind, uint32_t variant) {
+    uint32_t key = static_cast<uint32_t>(kind) * 16u + variant % 3u;
+    return ModelMesh(key, [&] { return PropBuilder::Build(*kit, kind, nullptr, variant); });
+}
 
 LevelTemplates::LevelTemplates(const GameContent& content)
     : _content(content), _art(std::make_shared<Art>()) {
     Art& a = *_art;
+    ArtKit& kit = *a.kit;
     const EnvironmentContent& env = content.environment;
     std::vector<RoadProfile> profiles = env.roadMeshes;
     if (profiles.empty()) profiles.push_back(RoadProfile{"Flat"});
     for (const RoadProfile& p : profiles) {
-        a.roads.push_back(Share(RoadSection(p), "RoadSection"));
+        std::shared_ptr<Mesh> tile = PropBuilder::RoadTile(kit, RoadLookOf(p), p.pieceLength);
+        if (p.curbHeight > 0.0f) {
+            // Raised profiles add a low rail along each edge, on top of the painted kerbs.
+            auto railed = std::make_shared<Mesh>(*tile);
+            railed->SetName("RailedRoadTile");
+            const Color rail(0.96f, 0.96f, 1.0f), foot(0.95f, 0.3f, 0.32f);
+            for (int side = -1; side <= 1; side += 2) {
+                float x = static_cast<float>(side) * (p.width * 0.5f - 0.09f);
+                ArtKit::Add(*railed, MeshBuilder::Box({0.18f, p.curbHeight, p.pieceLength}, foot),
+                            {x, p.curbHeight * 0.5f, 0});
+                ArtKit::Add(*railed, MeshBuilder::Box({0.22f, 0.08f, p.pieceLength}, rail),
+                            {x, p.curbHeight + 0.04f, 0});
+            }
+            railed->RecalculateBounds();
+            tile = railed;
+        }
+        a.roads.push_back(tile);
         a.roadPieces.push_back(p.pieceLength);
     }
     a.finishLength = env.finishRoadLength;
     a.cube = Share(MeshBuilder::Box(Vector3::one()), "Cube");
-    a.coins = std::make_shared<Mesh>("Coins");
-    for (int i = 0; i < 3; ++i)
-        MeshBuilder::Append(*a.coins, MeshBuilder::Cylinder(0.35f - 0.05f * static_cast<float>(i), 0.12f),
-                            Vector3(0.05f * static_cast<float>(i), 0.06f + 0.13f * static_cast<float>(i), 0));
-    a.coins->RecalculateBounds();
-    a.key = std::make_shared<Mesh>("Key");
-    MeshBuilder::Append(*a.key, MeshBuilder::Torus(0.22f, 0.06f), Vector3(0, 0.25f, 0),
-                        engine::Quaternion::Euler(90, 0, 0));
-    MeshBuilder::Append(*a.key, MeshBuilder::Box({0.08f, 0.5f, 0.08f}), Vector3(0, -0.2f, 0));
-    MeshBuilder::Append(*a.key, MeshBuilder::Box({0.18f, 0.06f, 0.08f}), Vector3(0.08f, -0.38f, 0));
-    a.key->RecalculateBounds();
-    a.pillar = Share(MeshBuilder::Cylinder(0.5f, 1.0f), "Pillar");
-    a.plate = Share(MeshBuilder::Plane({1.0f, 1.0f}), "Plate");
-    a.capsule = Share(MeshBuilder::Capsule(0.35f, 1.6f), "Capsule");
+    a.cylinder = Share(MeshBuilder::Cylinder(0.5f, 1.0f), "Cylinder");
     a.cone = Share(MeshBuilder::Cone(0.5f, 1.0f), "Cone");
     a.sphere = Share(MeshBuilder::Sphere(0.5f), "Sphere");
-    a.cylinder = a.pillar;
     a.cardBody = Share(MeshBuilder::RoundedBox({1.2f, 1.6f, 0.08f}, 0.06f), "CardBody");
+    a.card = Paint("Card", Hex("#FAFAFA"));
+
+    // A stone pillar one metre across and tall, centred on its origin.
+    a.pillar = a.kit->Cached(ArtKit::Key("LevelPillar"), [] {
+        Mesh m("Pillar");
+        const Color stone(0.72f, 0.66f, 0.78f), band(0.98f, 0.5f, 0.42f);
+        ArtKit::Add(m, MeshBuilder::Cylinder(0.5f, 0.14f, ArtKit::Tone(stone, -0.15f), 18), {0, -0.43f, 0});
+        ArtKit::Add(m, MeshBuilder::Cylinder(0.4f, 0.74f, stone, 18), {0, 0, 0});
+        ArtKit::Add(m, MeshBuilder::Cylinder(0.43f, 0.08f, band, 18), {0, 0.12f, 0});
+        ArtKit::Add(m, MeshBuilder::Cylinder(0.5f, 0.14f, ArtKit::Tone(stone, 0.1f), 18), {0, 0.43f, 0});
+        ArtKit::ShadeByHeight(m, 0.8f, 1.04f);
+        return m;
+    });
+    // A see-through boost pad one metre square with three chevrons pointing along +Z.
+    a.speedArrows = a.kit->Cached(ArtKit::Key("LevelSpeedPad"), [] {
+        Mesh m("SpeedPad");
+        ArtKit::Add(m, MeshBuilder::Plane({1.0f, 1.0f}, Color(0.25f, 0.85f, 1.0f, 0.45f)), {});
+        const Color arrow(1.0f, 1.0f, 1.0f, 0.85f);
+        for (int i = 0; i < 3; ++i) {
+            float z = -0.28f + 0.28f * static_cast<float>(i);
+            ArtKit::Add(m, MeshBuilder::Plane({0.08f, 0.34f}, arrow), {-0.11f, 0.004f, z}, {0, 45, 0});
+            ArtKit::Add(m, MeshBuilder::Plane({0.08f, 0.34f}, arrow), {0.11f, 0.004f, z}, {0, -45, 0});
+        }
+        return m;
+    });
+    // A chequered finish strip one metre long, 0.6 m deep.
+    a.finishStripe = a.kit->Cached(ArtKit::Key("LevelFinishStripe"), [] {
+        Mesh m("FinishStripe");
+        const int columns = 10;
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < columns; ++i) {
+                Color c = (i + row) % 2 ? Color(0.12f, 0.12f, 0.16f) : Color::white();
+                float x = -0.5f + (static_cast<float>(i) + 0.5f) / columns;
+                ArtKit::Add(m, MeshBuilder::Box({1.0f / columns, 1.0f, 0.3f}, c),
+                            {x, 0, -0.15f + 0.3f * static_cast<float>(row)});
+            }
+        return m;
+    });
 
     const ArenaRecord* arena = env.arenas.empty() ? nullptr : &env.arenas.front();
-    a.road = Paint("Road", arena ? arena->road : profiles.front().color);
-    a.obstacle = Paint("Obstacle", arena ? arena->obstacle : Hex("#D9534F"));
-    a.gold = Paint("Gold", Hex("#FFC83D"));
-    a.keyMaterial = Paint("Key", Hex("#4FC3F7"));
-    a.speed = Paint("SpeedArea", Color(0.3f, 0.9f, 1.0f, 0.5f), true);
-    a.gate = Paint("MysteryGate", Hex("#8E44AD"));
-    a.platform = Paint("MoneyPlatform", Hex("#27AE60"));
-    a.stand = Paint("UpgradableStand", Hex("#2980B9"));
-    a.attacker = Paint("RoadsideAttacker", Hex("#7F8C8D"));
-    a.slot = Paint("CardSlot", Hex("#ECF0F1"));
-    a.finishLine = Paint("FinishLine", Hex("#FFFFFF"));
-    a.card = Paint("Card", Hex("#FAFAFA"));
-    a.runner = Paint("Runner", Hex("#3498DB"));
+    if (arena) a.groundColor = ArtKit::Tone(arena->ground, -0.25f);
+    a.ground = Share(MeshBuilder::Plane({1600.0f, 1600.0f}, a.groundColor), "Ground");
+
+    // The runner's stand-in: a cheerful round hero idling until the run starts.
+    using Look = engine::CharacterLook;
+    a.runnerLook.body = Look::Body::Round;
+    a.runnerLook.head = Look::Head::Round;
+    a.runnerLook.mouth = Look::Mouth::Smile;
+    a.runnerLook.pattern = Look::Pattern::Belly;
+    a.runnerLook.accessories = {Look::Accessory::EarsRound};
+    a.runnerLook.primary = Hex("#4FA3FF");
+    a.runnerLook.secondary = Hex("#FFF1D6");
+    a.runnerLook.accent = Hex("#FFC83D");
+    a.runnerLook.height = 1.5f;
+    a.runnerIdle = std::make_shared<engine::AnimatorController>("Runner");
+    a.runnerIdle->AddState("Idle",
+                           engine::ClipLibrary::Idle(engine::CharacterBuilder::PartsFor(a.runnerLook), 1.8f));
 
     for (const StageTemplate& stage : content.stageTemplates)
         BuildStage(stage);
@@ -172,7 +296,11 @@ LevelTemplates::LevelTemplates(const GameContent& content)
         root->SetLayer(RoadLayers::LayerOf(RoadLayers::Collectable));
         auto* c = root->AddComponent<CollectableController>();
         c->colllider = Trigger(root, {1.2f, 1.0f, 1.2f}, {0, 0.5f, 0});
-        c->collectable = Visual("Pile", root->transform(), art->coins, art->gold)->transform();
+        const std::shared_ptr<Mesh>& pile =
+            art->ModelMesh(Art::kMoneyPileKey, [&] { return PropBuilder::BuildMoneyPile(*art->kit, 6); });
+        c->collectable =
+            Visual("Pile", root->transform(), pile, art->art(), {}, {1.5f, 1.5f, 1.5f})->transform();
+        art->kit->AddShadow(c->collectable, 0.36f);
         GameObject* glow = GameObject::Create("Glow", root->transform());
         glow->transform()->SetLocalPosition({0, 0.4f, 0});
         c->glowParticle = MakeEffect(glow, Color(1.0f, 0.9f, 0.4f, 0.8f), 0, 0.3f, 0.12f, 1.2f, true);
@@ -183,7 +311,7 @@ LevelTemplates::LevelTemplates(const GameContent& content)
         auto* extruder = root->AddComponent<engine::SplineMesh>();
         auto& channel = extruder->AddChannel(art->roads.front().get());
         channel.spacing = art->roadPieces.front();
-        auto* renderer = root->AddComponent<engine::MeshRenderer>(extruder->sharedMesh(), art->road);
+        auto* renderer = root->AddComponent<engine::MeshRenderer>(extruder->sharedMesh(), art->art());
         renderer->shadowCastingMode = engine::Renderer::ShadowCasting::Off;
         root->AddComponent<RoadMeshController>()->splineMesh = extruder;
         return root;
@@ -203,9 +331,22 @@ LevelTemplates::LevelTemplates(const GameContent& content)
             extruder->RebuildImmediate();
             art->finishRoad = extruder->sharedMesh();
         }
-        road->AddComponent<engine::MeshRenderer>(art->finishRoad, art->road);
-        Visual("FinishLine", root->transform(), art->cube, art->finishLine, {0, 0.02f, 1.0f},
-               {6.0f, 0.05f, 0.6f});
+        road->AddComponent<engine::MeshRenderer>(art->finishRoad, art->art())->shadowCastingMode =
+            engine::Renderer::ShadowCasting::Off;
+        Visual("FinishLine", root->transform(), art->finishStripe, art->art(), {0, 0.02f, 1.0f},
+               {6.0f, 0.05f, 1.0f});
+        engine::GateLook arch;
+        arch.color = Hex("#FF5A6E");
+        arch.width = 6.6f;
+        arch.height = 3.4f;
+        arch.text = "FINISH";
+        PropBuilder::BuildGate(*art->kit, arch, root->transform())
+            ->transform()
+            ->SetLocalPosition({0, 0, 1.0f});
+        // The meadow the whole level stands on, so the road never floats in the fog.
+        auto* ground = Visual("Ground", root->transform(), art->ground, art->art(), {0, -0.45f, 0});
+        ground->GetComponent<engine::MeshRenderer>()->shadowCastingMode =
+            engine::Renderer::ShadowCasting::Off;
         return root;
     };
     _sampleLevel = [](Transform* parent) {
@@ -215,7 +356,11 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     };
     _runner = [art](Transform* parent) {
         GameObject* root = GameObject::Create("PlayerController", parent);
-        Visual("Body", root->transform(), art->capsule, art->runner, {0, 0.8f, 0});
+        engine::CharacterBuilder::Options options;
+        options.name = "Body";
+        engine::CharacterParts parts =
+            engine::CharacterBuilder::Build(*art->kit, art->runnerLook, root->transform(), options);
+        if (parts.root) parts.root->AddComponent<engine::Animator>(art->runnerIdle);
         return root;
     };
     _cardFrame = [art](Transform* parent) {
@@ -245,12 +390,95 @@ LevelTemplates::LevelTemplates(const GameContent& content)
 
 LevelTemplates::~LevelTemplates() = default;
 
+namespace {
+
+struct SceneryPlacement {
+    PropBuilder::Kind kind;
+    uint32_t variant;
+    Vector3 position;
+    float yaw;
+};
+
+// Roadside scenery of a straight stage, placed deterministically from its name:
+// trees, bushes, flowers, rocks, lamps and fences along both sides of the road,
+// clear of the road and of the stage's own objects.
+std::vector<SceneryPlacement> PlanScenery(const StageTemplate& stage, float roadWidth) {
+    std::vector<SceneryPlacement> out;
+    if (stage.isTurn || stage.splinePoints.size() < 2) return out;
+    using K = PropBuilder::Kind;
+    static const K kKinds[] = {K::TreeRound, K::TreeRound, K::TreePine, K::TreePine, K::Bush,
+                               K::Bush,      K::Flowers,   K::Flowers,  K::Rock,     K::LampPost};
+    const uint32_t seed = HashName(stage.name);
+    const float half = roadWidth * 0.5f;
+    const float step = 5.0f;
+    uint32_t n = 0;
+    float carried = step * 0.5f;
+    for (size_t i = 1; i < stage.splinePoints.size(); ++i) {
+        Vector3 from = stage.splinePoints[i - 1], to = stage.splinePoints[i];
+        Vector3 d = to - from;
+        d.y = 0;
+        float length = d.magnitude();
+        if (length < 0.01f) continue;
+        Vector3 forward = d / length;
+        Vector3 right(forward.z, 0, -forward.x);
+        float yaw = std::atan2(forward.x, forward.z) * engine::Mathf::Rad2Deg;
+        for (float along = carried; along < length; along += step, ++n) {
+            for (int side = -1; side <= 1; side += 2) {
+                uint32_t h = Mix(seed, n * 2u + (side > 0 ? 1u : 0u));
+                if (Unit(h) < 0.2f) continue;
+                uint32_t pick = Mix(h, 7u);
+                K kind = kKinds[pick % (sizeof(kKinds) / sizeof(kKinds[0]))];
+                float offset = half + 2.2f + Unit(Mix(h, 11u)) * 4.0f;
+                if (kind == K::LampPost || kind == K::Flowers) offset = half + 1.6f + Unit(Mix(h, 13u));
+                float jitter = (Unit(Mix(h, 17u)) - 0.5f) * 2.0f;
+                Vector3 at = from + forward * (along + jitter) + right * (offset * static_cast<float>(side));
+                at.y = 0;
+                bool clear = true;
+                for (const StageObject& o : stage.objects) {
+                    Vector3 delta = o.position - at;
+                    delta.y = 0;
+                    float reach = 2.0f + 0.5f * std::max(o.size.x, o.size.z);
+                    if (delta.sqrMagnitude() < reach * reach) clear = false;
+                }
+                if (!clear) continue;
+                float turn = kind == K::LampPost ? (side > 0 ? -90.0f : 90.0f) : Unit(Mix(h, 19u)) * 360.0f;
+                out.push_back({kind, Mix(h, 23u) % 3u, at, yaw + turn});
+            }
+            // A fence section every few steps on alternating sides.
+            if (n % 4 == 1) {
+                int side = (Mix(seed, n) & 1u) ? 1 : -1;
+                Vector3 at = from + forward * along + right * ((half + 1.1f) * static_cast<float>(side));
+                bool clear = true;
+                for (const StageObject& o : stage.objects) {
+                    Vector3 delta = o.position - at;
+                    delta.y = 0;
+                    float reach = 1.5f + 0.5f * std::max(o.size.x, o.size.z);
+                    if (delta.sqrMagnitude() < reach * reach) clear = false;
+                }
+                if (clear) out.push_back({K::Fence, 0, at, yaw + 90.0f});
+            }
+        }
+        carried = std::fmod(carried - length, step);
+        if (carried < 0) carried += step;
+    }
+    return out;
+}
+
+} // namespace
+
 void LevelTemplates::BuildStage(const StageTemplate& stage) {
     std::shared_ptr<Art> art = _art;
     std::vector<engine::SplinePoint> points(stage.splinePoints.begin(), stage.splinePoints.end());
     auto turnRoad = std::make_shared<std::shared_ptr<Mesh>>();
+    // The stage's scenery, merged into one mesh on first use and shared by every instance.
+    auto scenery = std::make_shared<std::shared_ptr<Mesh>>();
+    const float roadWidth =
+        _content.environment.roadMeshes.empty() ? 6.0f : _content.environment.roadMeshes.front().width;
+    auto plan = std::make_shared<std::vector<SceneryPlacement>>(PlanScenery(stage, roadWidth));
     const StageTemplate* t = &stage;
-    engine::Prefab prefab = [art, t, points = std::move(points), turnRoad](Transform* parent) {
+    const MonstersData* monsters = &_content.monsters;
+    engine::Prefab prefab = [art, t, monsters, points = std::move(points), turnRoad, scenery,
+                             plan](Transform* parent) {
         using Kind = StageObject::Kind;
         GameObject* root = GameObject::Create(t->name, parent);
         auto* spline = root->AddComponent<engine::SplineComputer>();
@@ -272,8 +500,21 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 extruder->RebuildImmediate();
                 *turnRoad = extruder->sharedMesh();
             }
-            road->AddComponent<engine::MeshRenderer>(*turnRoad, art->road);
+            road->AddComponent<engine::MeshRenderer>(*turnRoad, art->art())->shadowCastingMode =
+                engine::Renderer::ShadowCasting::Off;
         }
+        if (!plan->empty()) {
+            if (!*scenery) {
+                auto merged = std::make_shared<Mesh>("Scenery");
+                for (const SceneryPlacement& p : *plan)
+                    MeshBuilder::Append(*merged, *art->PropMesh(p.kind, p.variant), p.position,
+                                        engine::Quaternion::Euler(0, p.yaw, 0));
+                merged->RecalculateBounds();
+                *scenery = merged;
+            }
+            Visual("Scenery", rt, *scenery, art->art());
+        }
+        CardSlotCards* cards = nullptr;
         for (const StageObject& o : t->objects) {
             std::string name = o.name;
             if (o.kind == Kind::CardSlot)
@@ -282,52 +523,117 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
             go->transform()->SetLocalPosition(o.position);
             go->transform()->SetLocalRotation(engine::Quaternion::Euler(o.rotation));
             Transform* gt = go->transform();
+            ArtKit& kit = *art->kit;
             switch (o.kind) {
             case Kind::Key: {
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::Collectable));
                 auto* c = go->AddComponent<CollectableController>();
                 c->isKey = true;
                 c->colllider = Trigger(go, {1.0f, 1.0f, 1.0f});
-                c->collectable = Visual("KeyModel", gt, art->key, art->keyMaterial)->transform();
+                const std::shared_ptr<Mesh>& key =
+                    art->ModelMesh(Art::kKeyKey, [&] { return PropBuilder::BuildKey(kit); });
+                c->collectable =
+                    Visual("KeyModel", gt, key, art->art(), {0, -0.5f, 0}, {1.1f, 1.1f, 1.1f})->transform();
                 continue; // keys carry no marker: the collectable is their behaviour
             }
-            case Kind::Obstacle:
+            case Kind::Obstacle: {
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::Obstacle));
                 Trigger(go, o.size);
-                Visual("Body", gt, o.shape == "Pillar" ? art->pillar : art->cube, art->obstacle, {}, o.size);
+                if (o.shape == "Pillar") {
+                    Visual("Body", gt, art->pillar, art->art(), {}, o.size);
+                } else {
+                    // The wall and barrier models stand on their origin; fit them to the box.
+                    bool barrier = o.shape == "Barrier";
+                    Vector3 model = barrier ? Vector3(2.5f, 0.9f, 0.4f) : Vector3(2.1f, 1.2f, 0.5f);
+                    Visual("Body", gt,
+                           art->PropMesh(barrier ? PropBuilder::Kind::Barrier : PropBuilder::Kind::Wall),
+                           art->art(), {0, -o.size.y * 0.5f, 0},
+                           {o.size.x / model.x, o.size.y / model.y, o.size.z / model.z});
+                }
                 break;
-            case Kind::SpeedArea:
+            }
+            case Kind::SpeedArea: {
                 go->SetTag(std::string(RoadLayers::SpeedAreaTag));
                 Trigger(go, o.size);
-                Visual("Arrows", gt, art->plate, art->speed, {0, 0.03f - o.position.y, 0},
-                       {o.size.x, 1.0f, o.size.z});
+                auto* pad = Visual("Arrows", gt, art->speedArrows, kit.glassMaterial(),
+                                   {0, 0.03f - o.position.y, 0}, {o.size.x * 0.8f, 1.0f, o.size.z});
+                pad->GetComponent<engine::MeshRenderer>()->shadowCastingMode =
+                    engine::Renderer::ShadowCasting::Off;
                 break;
-            case Kind::CardSlot:
-                Visual("Stand", gt, art->cylinder, art->slot, {0, 0.05f, 0}, {1.0f, 0.1f, 1.0f});
+            }
+            case Kind::CardSlot: {
+                Visual("Stand", gt, art->PropMesh(PropBuilder::Kind::Platform), art->art(), {},
+                       {0.75f, 0.6f, 0.75f});
+                if (!cards) {
+                    cards = root->AddComponent<CardSlotCards>();
+                    cards->kit = art->kit;
+                    cards->monsters = monsters;
+                }
+                (o.side == StageObject::Side::Left ? cards->leftSlot : cards->rightSlot) = gt;
                 break;
+            }
             case Kind::Tutorial:
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::Tutorial));
                 Trigger(go, o.size);
                 break;
-            case Kind::MysteryGate:
+            case Kind::MysteryGate: {
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::MysteryGate));
                 Trigger(go, o.size, {0, o.size.y * 0.5f, 0});
-                Visual("Box", gt, art->cube, art->gate, {0, o.size.y * 0.5f, 0}, o.size);
+                GameObject* box = Holder("Box", gt);
+                engine::GateLook gate;
+                gate.color = Hex("#A05CF0");
+                gate.width = o.size.x;
+                gate.height = o.size.y;
+                gate.text = "?";
+                PropBuilder::BuildGate(kit, gate, box->transform());
                 break;
-            case Kind::MoneyPlatform:
+            }
+            case Kind::MoneyPlatform: {
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::Platform));
                 Trigger(go, o.size, {0, o.size.y * 0.5f, 0});
-                Visual("Platform", gt, art->cylinder, art->platform, {0, o.size.y * 0.5f, 0}, o.size);
+                const Vector3 scale(o.size.x * 0.5f, 1.0f, o.size.z * 0.5f);
+                GameObject* platform =
+                    Visual("Platform", gt, art->PropMesh(PropBuilder::Kind::Platform), art->art(), {}, scale);
+                const std::shared_ptr<Mesh>& pile =
+                    art->ModelMesh(Art::kMoneyPileKey, [&] { return PropBuilder::BuildMoneyPile(kit, 6); });
+                Visual("Money", platform->transform(), pile, art->art(), {0, 0.22f, 0},
+                       {1.4f / scale.x, 1.4f, 1.4f / scale.z});
                 break;
-            case Kind::UpgradableStand:
+            }
+            case Kind::UpgradableStand: {
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::Upgradable));
                 Trigger(go, o.size, {0, o.size.y * 0.5f, 0});
-                Visual("Stand", gt, art->cube, art->stand, {0, o.size.y * 0.5f, 0}, o.size);
+                GameObject* stand = Holder("Stand", gt);
+                engine::MachineLook machine;
+                machine.width = o.size.x;
+                machine.depth = o.size.z;
+                machine.height = o.size.y * 0.7f;
+                machine.body = Hex("#3D8BFF");
+                PropBuilder::BuildMachine(kit, machine, stand->transform());
                 break;
-            case Kind::RoadsideAttacker:
+            }
+            case Kind::RoadsideAttacker: {
                 Trigger(go, o.size, {0, o.size.y * 0.5f, 0});
-                Visual("Attacker", gt, art->capsule, art->attacker, {0, 0.8f, 0});
+                GameObject* attacker = Holder("Attacker", gt);
+                const FollowerCreationData* f = nullptr;
+                for (const FollowerCreationData& d : monsters->followers)
+                    if (d.type == o.followerType) f = &d;
+                engine::CharacterLook look;
+                if (f) {
+                    look = f->model.ToCharacterLook();
+                } else {
+                    look.primary = Hex("#8E6CC9");
+                    look.mouth = engine::CharacterLook::Mouth::Fangs;
+                }
+                engine::CharacterBuilder::Options options;
+                options.name = "Model";
+                engine::CharacterParts parts =
+                    engine::CharacterBuilder::Build(kit, look, attacker->transform(), options);
+                if (parts.root) // facing the road
+                    parts.root->transform()->SetLocalRotation(
+                        engine::Quaternion::Euler(0, o.position.x > 0 ? -90.0f : 90.0f, 0));
                 break;
+            }
             }
             go->AddComponent<RoadObjectMarker>()->data = o;
         }
@@ -393,12 +699,31 @@ engine::Prefab LevelTemplates::ArenaTemplate(int index) const {
     std::shared_ptr<Art> art = _art;
     return [art, arena](Transform* parent) {
         GameObject* root = GameObject::Create("Arena " + arena->name, parent);
+        // Each shape and colour is one cached, vertex-coloured mesh in the art material.
         for (const ArenaProp& p : arena->props) {
-            const std::shared_ptr<Mesh>* mesh = &art->cube;
-            if (p.shape == ArenaProp::Shape::Cylinder) mesh = &art->cylinder;
-            if (p.shape == ArenaProp::Shape::Cone) mesh = &art->cone;
-            if (p.shape == ArenaProp::Shape::Sphere) mesh = &art->sphere;
-            Visual("Prop", root->transform(), *mesh, Paint("Prop", p.color), p.position, p.size);
+            const Color color = p.color;
+            const ArenaProp::Shape shape = p.shape;
+            const std::shared_ptr<Mesh>& mesh = art->kit->Cached(
+                ArtKit::Key("ArenaProp", static_cast<uint64_t>(shape), color.ToRGBA8()), [&] {
+                    Mesh m;
+                    switch (shape) {
+                    case ArenaProp::Shape::Cylinder:
+                        m = MeshBuilder::Cylinder(0.5f, 1.0f, color, 18);
+                        break;
+                    case ArenaProp::Shape::Cone:
+                        m = MeshBuilder::Cone(0.5f, 1.0f, color);
+                        break;
+                    case ArenaProp::Shape::Sphere:
+                        m = MeshBuilder::Sphere(0.5f, color, 14, 10);
+                        break;
+                    default:
+                        m = MeshBuilder::RoundedBox(Vector3::one(), 0.08f, color);
+                        break;
+                    }
+                    ArtKit::ShadeByHeight(m, 0.8f, 1.04f);
+                    return m;
+                });
+            Visual("Prop", root->transform(), mesh, art->art(), p.position, p.size);
         }
         return root;
     };

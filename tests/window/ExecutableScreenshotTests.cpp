@@ -29,9 +29,15 @@ int RunGame(const std::string& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Road-coloured: warm and brighter in red than in blue.
+// Road-coloured: the warm peach surface (or its red kerbs), clearly redder than
+// green and than blue, which tells it from the grass, the sky and the white marks.
 bool IsRoad(int r, int g, int b) {
-    return r > b + 40 && g > b && r > 120;
+    return r > 150 && r > g + 25 && r > b + 60;
+}
+
+// The meadow beside the road.
+bool IsGrass(int r, int g, int b) {
+    return g > r + 40 && g > b + 40;
 }
 } // namespace
 
@@ -73,6 +79,8 @@ TEST(ExecutableScreenshot, GameStartsOnTheMenuLevelWithTheBannerStrip) {
     int r, g, b;
     img.At(0.5f, 0.6f, r, g, b); // the road ahead of the runner
     EXPECT_TRUE(IsRoad(r, g, b)) << r << "," << g << "," << b;
+    img.At(0.03f, 0.6f, r, g, b); // the ground beside the road
+    EXPECT_TRUE(IsGrass(r, g, b)) << r << "," << g << "," << b;
     img.At(0.5f, 0.985f, r, g, b); // the advertising banner along the bottom edge
     EXPECT_GT(r, 200);
     EXPECT_GT(b, 200);

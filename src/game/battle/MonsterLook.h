@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/art/CharacterLook.h"
 #include "platform/math/Color.h"
 
 namespace Game {
@@ -26,6 +27,10 @@ struct MonsterLook {
     static bool IsKnownFeature(std::string_view feature);
     // The names IsKnownFeature accepts, for messages.
     static std::string_view KnownFeatureList();
+
+    // The procedural art's description of this look: the body maps to the closest
+    // silhouette, features to accessories, face parts and patterns.
+    engine::CharacterLook ToCharacterLook() const;
 };
 
 } // namespace Game

@@ -81,10 +81,10 @@ private:
     bool _started = false;
     bool _lifecycleEnabled = false; // OnEnable called, OnDisable not yet
     bool _destroyed = false;
-    bool _queuedStart = false;
     uint8_t _flags = 0;
     int32_t _updateIndex = -1;
     int32_t _lateUpdateIndex = -1;
+    int32_t _startIndex = -1; // slot in the world's start queue, -1 when not queued
 };
 
 } // namespace engine

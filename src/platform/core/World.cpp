@@ -75,7 +75,7 @@ void World::RunStarts() {
     for (size_t i = 0; i < _startQueue.size(); ++i) {
         Component* c = _startQueue[i];
         if (!c) continue;
-        c->_queuedStart = false;
+        c->_startIndex = -1;
         if (c->_started || !c->_lifecycleEnabled || c->_destroyed) continue;
         c->_started = true;
         c->Start();
@@ -232,8 +232,8 @@ void World::RefreshComponent(Component* c) {
         c->_lifecycleEnabled = true;
         if (!(c->_flags & Component::NoUpdate)) ListAdd(_update, c, c->_updateIndex);
         if (!(c->_flags & Component::NoLateUpdate)) ListAdd(_lateUpdate, c, c->_lateUpdateIndex);
-        if (!c->_started && !c->_queuedStart) {
-            c->_queuedStart = true;
+        if (!c->_started && c->_startIndex < 0) {
+            c->_startIndex = static_cast<int32_t>(_startQueue.size());
             _startQueue.push_back(c);
         }
         c->OnEnable();
@@ -363,9 +363,8 @@ void World::FreeTree(GameObject* go) {
         FreeTree(child->gameObject());
     }
     go->_transform->_children.clear();
-    for (Component*& c : _startQueue)
-        for (auto& owned : go->_components)
-            if (c == owned.get()) c = nullptr;
+    for (auto& owned : go->_components)
+        if (owned->_startIndex >= 0) _startQueue[static_cast<size_t>(owned->_startIndex)] = nullptr;
     // Swap-remove from the object list.
     size_t idx = go->_worldIndex;
     GameObject* last = _objects.back();
@@ -397,7 +396,7 @@ void World::ProcessDestroyQueue() {
             }
             if (c->_awoken) c->OnDestroy();
             if (go->_destroyQueued) continue; // freed with its object
-            std::erase(_startQueue, c);
+            if (c->_startIndex >= 0) _startQueue[static_cast<size_t>(c->_startIndex)] = nullptr;
             auto& list = go->_components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());
