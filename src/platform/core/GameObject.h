@@ -102,6 +102,7 @@ private:
     bool _activeInHierarchy = true;
     bool _inBatch = false;
     bool _destroyQueued = false;
+    bool _destroyCallbacksDone = false; // OnDisable/OnDestroy delivered
     size_t _worldIndex = 0;
 };
 

@@ -341,16 +341,20 @@ void World::Destroy(Component* component) {
 }
 
 void World::CallDestroyCallbacks(GameObject* go) {
-    for (size_t k = 0; k < go->_components.size(); ++k) {
-        Component* c = go->_components[k].get();
-        if (c->_lifecycleEnabled) {
-            c->_lifecycleEnabled = false;
-            if (!dynamic_cast<Transform*>(c)) c->OnDisable();
+    // Exactly once per object, whether destruction was deferred, immediate, or both.
+    if (!go->_destroyCallbacksDone) {
+        go->_destroyCallbacksDone = true;
+        for (size_t k = 0; k < go->_components.size(); ++k) {
+            Component* c = go->_components[k].get();
+            if (c->_lifecycleEnabled) {
+                c->_lifecycleEnabled = false;
+                if (!dynamic_cast<Transform*>(c)) c->OnDisable();
+            }
         }
-    }
-    for (size_t k = 0; k < go->_components.size(); ++k) {
-        Component* c = go->_components[k].get();
-        if (c->_awoken && !dynamic_cast<Transform*>(c)) c->OnDestroy();
+        for (size_t k = 0; k < go->_components.size(); ++k) {
+            Component* c = go->_components[k].get();
+            if (c->_awoken && !dynamic_cast<Transform*>(c)) c->OnDestroy();
+        }
     }
     auto& children = go->_transform->_children;
     for (size_t i = 0; i < children.size(); ++i)
@@ -365,6 +369,10 @@ void World::FreeTree(GameObject* go) {
     go->_transform->_children.clear();
     for (auto& owned : go->_components)
         if (owned->_startIndex >= 0) _startQueue[static_cast<size_t>(owned->_startIndex)] = nullptr;
+    // Nothing queued for the end of the frame may point into the freed tree.
+    if (go->_destroyQueued) std::erase(_destroyQueue, go);
+    if (!_componentDestroyQueue.empty())
+        std::erase_if(_componentDestroyQueue, [go](Component* c) { return c->_gameObject == go; });
     // Swap-remove from the object list.
     size_t idx = go->_worldIndex;
     GameObject* last = _objects.back();
@@ -405,12 +413,14 @@ void World::ProcessDestroyQueue() {
         objs.swap(_destroyQueue);
         for (GameObject* go : objs)
             CallDestroyCallbacks(go);
-        for (GameObject* go : objs) {
-            // An ancestor queued in the same pass frees this one with it.
-            bool ancestorQueued = false;
+        // An ancestor queued in the same pass frees this one with it: pick the roots
+        // before freeing anything.
+        std::erase_if(objs, [](GameObject* go) {
             for (Transform* p = go->transform()->parent(); p; p = p->parent())
-                if (p->gameObject()->_destroyQueued) ancestorQueued = true;
-            if (ancestorQueued) continue;
+                if (p->gameObject()->_destroyQueued) return true;
+            return false;
+        });
+        for (GameObject* go : objs) {
             DetachFromParent(go);
             FreeTree(go);
         }
@@ -420,11 +430,7 @@ void World::ProcessDestroyQueue() {
 void World::DestroyImmediate(GameObject* object) {
     if (!object) return;
     if (object->IsAlive()) MarkDestroyed(object);
-    if (!object->_destroyQueued) {
-        object->_destroyQueued = true;
-        CallDestroyCallbacks(object);
-    }
-    std::erase(_destroyQueue, object);
+    CallDestroyCallbacks(object);
     // Children queued separately are freed with this tree.
     DetachFromParent(object);
     FreeTree(object);

@@ -220,3 +220,33 @@ TEST(WorldTeardown, DestroysEverythingWithCallbacks) {
     EXPECT_EQ(CountOf(log, "B:OnDestroy"), 1);
     EXPECT_EQ(World::Current(), nullptr);
 }
+
+TEST_F(LifecycleTest, DeferredThenImmediateDestructionCallsBackOnceAndLeavesNothingQueued) {
+    GameObject* parent = GameObject::Create("P");
+    parent->AddComponent<Recorder>(&log);
+    GameObject* child = GameObject::Create("C", parent->transform());
+    child->AddComponent<Recorder>(&log);
+    Frame();
+    Object::Destroy(child);         // queued for the end of the frame
+    world.DestroyImmediate(parent); // frees the child with its parent now
+    EXPECT_EQ(CountOf(log, "C:OnDisable"), 1);
+    EXPECT_EQ(CountOf(log, "C:OnDestroy"), 1);
+    EXPECT_EQ(CountOf(log, "P:OnDestroy"), 1);
+    Frame(); // the end-of-frame pass must not touch the freed child
+    EXPECT_EQ(CountOf(log, "C:OnDestroy"), 1);
+    EXPECT_TRUE(world.objects().empty());
+}
+
+TEST_F(LifecycleTest, ParentAndChildDestroyedInOneFrameAreFreedOnce) {
+    GameObject* parent = GameObject::Create("P");
+    parent->AddComponent<Recorder>(&log);
+    GameObject* child = GameObject::Create("C", parent->transform());
+    child->AddComponent<Recorder>(&log);
+    Frame();
+    Object::Destroy(parent);
+    Object::Destroy(child);
+    Frame();
+    EXPECT_EQ(CountOf(log, "C:OnDestroy"), 1);
+    EXPECT_EQ(CountOf(log, "P:OnDestroy"), 1);
+    EXPECT_TRUE(world.objects().empty());
+}
