@@ -1,6 +1,7 @@
 // The game executable: parses the command line, loads and checks the content,
 // and runs the game in a window or on the headless host.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -53,7 +54,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (cmd.gallery || (!cmd.headless && HasWindowSupport())) {
+    // Without a display there is no window to open: say so and play headless.
+    const bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!cmd.headless && HasWindowSupport() && !haveDisplay && !cmd.gallery && !cmd.lineup) {
+        std::printf("monster-parade: no display found; running the headless host instead.\n");
+        cmd.headless = true;
+    }
+    if (cmd.gallery || cmd.lineup || (!cmd.headless && HasWindowSupport())) {
         GameSession session(cmd.dataDir);
         WindowRun run;
         run.seed = cmd.seed;
