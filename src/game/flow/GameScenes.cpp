@@ -10,6 +10,10 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "services/ads/AdsOverlayView.h"
 #include "services/ads/GameSetting.h"
 #include "services/ads/ZeltoSDKManager.h"
@@ -22,8 +26,46 @@ using engine::GameObject;
 
 namespace {
 
+// The splash: the game's title card while the main scene waits.
 void BuildSplash(engine::Scene&) {
     GameObject::Create("ZeltoSceneManager")->AddComponent<ZeltoSceneManager>();
+    GameObject* cameraObject = GameObject::Create("Splash Camera"); // the canvas is drawn over its frame
+    cameraObject->SetTag("MainCamera");
+    cameraObject->AddComponent<engine::Camera>();
+    engine::Canvas* canvas = engine::Canvas::Create("SplashCanvas");
+    auto rect = [&](const char* name, engine::Vector2 aMin, engine::Vector2 aMax, engine::Vector2 pos,
+                    engine::Vector2 size) {
+        engine::RectTransform* r = engine::RectTransform::Create(name, canvas->transform());
+        r->SetAnchors(aMin, aMax);
+        r->SetAnchoredPosition(pos);
+        r->SetSizeDelta(size);
+        return r;
+    };
+    rect("Background", {0, 0}, {1, 1}, {0, 0}, {0, 0})
+        ->gameObject()
+        ->AddComponent<engine::Image>()
+        ->SetColor(engine::Color{0.36f, 0.62f, 0.98f, 1.0f});
+    auto* badge = rect("Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {860, 420})
+                      ->gameObject()
+                      ->AddComponent<engine::Image>();
+    badge->SetColor(engine::Color{1.0f, 0.82f, 0.22f, 1.0f});
+    badge->SetCornerRadius(90.0f);
+    auto label = [&](const char* name, std::string_view text, float size, engine::Vector2 pos) {
+        auto* t = rect(name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, {1000, 200})
+                      ->gameObject()
+                      ->AddComponent<engine::Text>();
+        t->SetText(text);
+        t->SetFontSize(size);
+        t->SetBold(true);
+        t->SetColor(engine::Color::white());
+        t->SetAlignment(engine::TextAnchor::MiddleCenter);
+        t->SetOutline(true, engine::Color{0.55f, 0.25f, 0.05f, 1.0f}, 6.0f);
+        return t;
+    };
+    label("Title", "MONSTER", 150.0f, {0, 195});
+    label("Title2", "PARADE", 150.0f, {0, 45});
+    label("Tagline", "Collect. Merge. Battle!", 60.0f, {0, -250})
+        ->SetOutline(true, engine::Color{0.1f, 0.25f, 0.55f, 1.0f}, 4.0f);
 }
 
 // The main scene: the game manager with the hub and the services it hands out,
