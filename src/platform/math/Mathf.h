@@ -77,7 +77,7 @@ struct Mathf {
         return MoveTowards(current, current + d, maxDelta);
     }
 
-    // Critically damped spring towards target (Game Programming Gems 4, 1.10).
+    // Critically damped spring towards target; velocity carries over between calls.
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                             float deltaTime) {
         smoothTime = Max(0.0001f, smoothTime);
