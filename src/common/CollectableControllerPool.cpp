@@ -7,12 +7,12 @@
 namespace Game {
 
 void CollectableControllerPool::Awake() {
-    _pool.reserve(poolSize > 0 ? static_cast<size_t>(poolSize) : 0);
+    _pool.Reserve(poolSize);
     for (int i = 0; i < poolSize; ++i) {
         CollectableController* c = CreateCopy(Parent());
         if (!c) break;
         c->gameObject()->SetActive(false);
-        _pool.emplace_back(c);
+        _pool.Push(c);
     }
 }
 
@@ -32,17 +32,8 @@ CollectableController* CollectableControllerPool::CreateCopy(engine::Transform* 
     return c;
 }
 
-CollectableController* CollectableControllerPool::Pop() {
-    while (!_pool.empty()) {
-        CollectableController* c = _pool.back().Get();
-        _pool.pop_back();
-        if (c) return c;
-    }
-    return nullptr;
-}
-
 CollectableController* CollectableControllerPool::GetObjectFromPool() {
-    CollectableController* c = Pop();
+    CollectableController* c = _pool.Pop();
     if (!c) return CreateCopy(Parent());
     c->transform()->SetLocalScale(scale);
     c->gameObject()->SetActive(true);
@@ -50,7 +41,7 @@ CollectableController* CollectableControllerPool::GetObjectFromPool() {
 }
 
 CollectableController* CollectableControllerPool::GetObjectFromPool(engine::Transform* parent) {
-    CollectableController* c = Pop();
+    CollectableController* c = _pool.Pop();
     if (!c) return CreateCopy(parent);
     c->gameObject()->SetActive(true);
     c->transform()->SetParent(parent);
@@ -74,7 +65,7 @@ CollectableController* CollectableControllerPool::GetObjectFromPool(float resend
 void CollectableControllerPool::SendToPool(CollectableController* obj, bool resetTransform) {
     if (!obj) return;
     obj->gameObject()->SetActive(false);
-    _pool.emplace_back(obj);
+    _pool.Push(obj);
     engine::Transform* t = obj->transform();
     t->SetParent(Parent());
     if (resetTransform) {

@@ -3,6 +3,7 @@
 // built and hand them back when it is destroyed.
 #include <vector>
 
+#include "common/IdleStack.h"
 #include "platform/core/World.h"
 #include "platform/math/Vector3.h"
 
@@ -28,7 +29,7 @@ public:
     // Deactivates and keeps obj; with resetTransform it returns to the pool's origin at the template scale.
     void SendToPool(CollectableController* obj, bool resetTransform);
 
-    int idleCount() const { return static_cast<int>(_pool.size()); }
+    int idleCount() const { return _pool.size(); }
 
 protected:
     void Awake() override;
@@ -36,9 +37,8 @@ protected:
 private:
     engine::Transform* Parent() { return poolParent ? poolParent : transform(); }
     CollectableController* CreateCopy(engine::Transform* parent);
-    CollectableController* Pop();
 
-    std::vector<engine::Ref<CollectableController>> _pool;
+    IdleStack<CollectableController> _pool;
     bool _scaleCaptured = false;
 };
 

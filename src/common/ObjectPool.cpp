@@ -7,12 +7,12 @@ namespace Game {
 using engine::GameObject;
 
 void ObjectPool::Awake() {
-    _pool.reserve(poolSize > 0 ? static_cast<size_t>(poolSize) : 0);
+    _pool.Reserve(poolSize);
     for (int i = 0; i < poolSize; ++i) {
         GameObject* go = CreateCopy();
         if (!go) break;
         go->SetActive(false);
-        _pool.emplace_back(go);
+        _pool.Push(go);
     }
 }
 
@@ -25,17 +25,8 @@ GameObject* ObjectPool::CreateCopy() {
     return go;
 }
 
-GameObject* ObjectPool::Pop() {
-    while (!_pool.empty()) {
-        GameObject* go = _pool.back().Get();
-        _pool.pop_back();
-        if (go) return go;
-    }
-    return nullptr;
-}
-
 GameObject* ObjectPool::GetObjectFromPool() {
-    GameObject* go = Pop();
+    GameObject* go = _pool.Pop();
     if (!go) return CreateCopy();
     go->transform()->SetLocalScale(scale);
     go->SetActive(true);
@@ -43,7 +34,7 @@ GameObject* ObjectPool::GetObjectFromPool() {
 }
 
 GameObject* ObjectPool::GetObjectFromPool(engine::Transform* parent) {
-    GameObject* go = Pop();
+    GameObject* go = _pool.Pop();
     if (!go) {
         go = CreateCopy();
         if (!go) return nullptr;
@@ -72,7 +63,7 @@ GameObject* ObjectPool::GetObjectFromPool(float resendTime) {
 void ObjectPool::SendToPool(GameObject* obj, bool) {
     if (!obj) return;
     obj->SetActive(false);
-    _pool.emplace_back(obj);
+    _pool.Push(obj);
     obj->transform()->SetParent(Parent());
 }
 

@@ -4,6 +4,7 @@
 // copies when it is created and grows whenever it runs dry; it never shrinks.
 #include <vector>
 
+#include "common/IdleStack.h"
 #include "platform/core/World.h"
 #include "platform/math/Vector3.h"
 
@@ -29,7 +30,7 @@ public:
     // resetTransform is accepted for symmetry with the other pools and ignored.
     void SendToPool(engine::GameObject* obj, bool resetTransform);
 
-    int idleCount() const { return static_cast<int>(_pool.size()); }
+    int idleCount() const { return _pool.size(); }
 
 protected:
     void Awake() override;
@@ -37,9 +38,8 @@ protected:
 private:
     engine::Transform* Parent() { return poolParent ? poolParent : transform(); }
     engine::GameObject* CreateCopy();
-    engine::GameObject* Pop();
 
-    std::vector<engine::Ref<engine::GameObject>> _pool;
+    IdleStack<engine::GameObject> _pool;
     bool _scaleCaptured = false;
 };
 

@@ -22,12 +22,12 @@ float Normalize360(float degrees) {
 } // namespace
 
 void ParticlePool::Awake() {
-    _pool.reserve(poolSize > 0 ? static_cast<size_t>(poolSize) : 0);
+    _pool.Reserve(poolSize);
     for (int i = 0; i < poolSize; ++i) {
         ParticleSystem* ps = CreateCopy();
         if (!ps) break;
         ps->Stop(true, ParticleSystem::StopBehavior::StopEmittingAndClear);
-        _pool.emplace_back(ps);
+        _pool.Push(ps);
     }
 }
 
@@ -52,10 +52,7 @@ ParticleSystem* ParticlePool::CreateCopy() {
 }
 
 ParticleSystem* ParticlePool::GetObjectFromPool() {
-    while (!_pool.empty()) {
-        ParticleSystem* ps = _pool.back().Get();
-        _pool.pop_back();
-        if (!ps) continue; // destroyed while idle
+    if (ParticleSystem* ps = _pool.Pop()) {
         ps->transform()->SetLocalScale(_scale);
         ps->Play();
         return ps;
@@ -102,7 +99,7 @@ ParticleSystem* ParticlePool::Play(engine::Transform* parent, float scale, bool 
 void ParticlePool::SendToPool(ParticleSystem* obj, bool resetTransform) {
     if (!obj) return;
     obj->Stop();
-    _pool.emplace_back(obj);
+    _pool.Push(obj);
     engine::Transform* t = obj->transform();
     t->SetParent(Parent());
     if (resetTransform) {

@@ -3,6 +3,7 @@
 // effect played from the pool comes back by itself after 4 seconds of game time.
 #include <vector>
 
+#include "common/IdleStack.h"
 #include "platform/core/World.h"
 #include "platform/math/Quaternion.h"
 
@@ -34,7 +35,7 @@ public:
     engine::ParticleSystem* Play(engine::Transform* parent, float scale, bool resetParent);
     void SendToPool(engine::ParticleSystem* obj, bool resetTransform);
 
-    int idleCount() const { return static_cast<int>(_pool.size()); }
+    int idleCount() const { return _pool.size(); }
 
 protected:
     void Awake() override;
@@ -44,7 +45,7 @@ private:
     engine::ParticleSystem* CreateCopy();
     void ReturnLater(engine::ParticleSystem* ps);
 
-    std::vector<engine::Ref<engine::ParticleSystem>> _pool;
+    IdleStack<engine::ParticleSystem> _pool;
     engine::Vector3 _scale = engine::Vector3::one();
     engine::Vector3 _localPos;
     engine::Vector3 _localRotation;

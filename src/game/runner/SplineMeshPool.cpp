@@ -9,7 +9,7 @@ namespace Game {
 using engine::SplineMesh;
 
 void SplineMeshPool::Awake() {
-    _pool.reserve(poolSize > 0 ? static_cast<size_t>(poolSize) : 0);
+    _pool.Reserve(poolSize);
     engine::Ref<SplineMeshPool> self(this);
     for (int i = 0; i < poolSize; ++i)
         LoadingHandler::Add([self] {
@@ -37,27 +37,18 @@ void SplineMeshPool::PoolObjectCreate() {
     if (!mesh) return;
     mesh->gameObject()->SetActive(false);
     mesh->SetEnabled(true);
-    _pool.emplace_back(mesh);
-}
-
-SplineMesh* SplineMeshPool::Pop() {
-    while (!_pool.empty()) {
-        SplineMesh* m = _pool.back().Get();
-        _pool.pop_back();
-        if (m) return m;
-    }
-    return nullptr;
+    _pool.Push(mesh);
 }
 
 SplineMesh* SplineMeshPool::GetObjectFromPool() {
-    SplineMesh* m = Pop();
+    SplineMesh* m = _pool.Pop();
     if (!m) return CreateExtruder(Parent());
     m->gameObject()->SetActive(true);
     return m;
 }
 
 SplineMesh* SplineMeshPool::GetObjectFromPool(engine::Transform* parent) {
-    SplineMesh* m = Pop();
+    SplineMesh* m = _pool.Pop();
     if (!m) return CreateExtruder(parent);
     m->gameObject()->SetActive(true);
     m->transform()->SetParent(parent);
@@ -67,7 +58,7 @@ SplineMesh* SplineMeshPool::GetObjectFromPool(engine::Transform* parent) {
 void SplineMeshPool::SendToPool(SplineMesh* obj, bool) {
     if (!obj) return;
     obj->gameObject()->SetActive(false);
-    _pool.emplace_back(obj);
+    _pool.Push(obj);
     obj->transform()->SetParent(Parent());
 }
 

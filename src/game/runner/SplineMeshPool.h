@@ -4,6 +4,7 @@
 // borrow one each while their level exists.
 #include <vector>
 
+#include "common/IdleStack.h"
 #include "platform/core/World.h"
 #include "platform/math/Vector3.h"
 
@@ -34,7 +35,7 @@ public:
     // Makes one idle extruder; run as a loading job.
     void PoolObjectCreate();
 
-    int idleCount() const { return static_cast<int>(_pool.size()); }
+    int idleCount() const { return _pool.size(); }
 
 protected:
     void Awake() override;
@@ -42,9 +43,8 @@ protected:
 private:
     engine::Transform* Parent() { return poolParent ? poolParent : transform(); }
     engine::SplineMesh* CreateExtruder(engine::Transform* parent);
-    engine::SplineMesh* Pop();
 
-    std::vector<engine::Ref<engine::SplineMesh>> _pool;
+    IdleStack<engine::SplineMesh> _pool;
     bool _scaleCaptured = false;
 };
 
