@@ -493,6 +493,84 @@ void ContentLoader::ReadEnvironment(std::string_view json, const std::string& fi
     }
 }
 
+void ContentLoader::ReadMissions(std::string_view json, const std::string& file, MissionsData& out,
+                                 ContentDiagnostics& diagnostics) {
+    ContentReader r(diagnostics, file);
+    out = {};
+    Json doc;
+    if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
+    r.OnlyKeys(doc, "", {"missions", "rewards", "note"});
+    if (const Json* list = r.Array(doc, "", "missions")) {
+        if (list->size() < static_cast<size_t>(MissionsData::kPageSize))
+            r.Error("missions", "needs at least one page of " + std::to_string(MissionsData::kPageSize) +
+                                    " missions, found " + std::to_string(list->size()));
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& o = (*list)[i];
+            std::string at = ContentReader::Index("missions", i);
+            if (!r.IsObject(o, at)) continue;
+            r.OnlyKeys(o, at, {"missionType", "title", "preDescription", "postDescription", "amount"});
+            Mission m;
+            std::string type;
+            if (r.String(o, at, "missionType", type)) {
+                if (auto parsed = Mission::ParseType(type))
+                    m.missionType = *parsed;
+                else
+                    r.Error(ContentReader::Path(at, "missionType"), "unknown mission type \"" + type + "\"");
+            }
+            if (r.String(o, at, "title", m.title) && m.title.empty())
+                r.Error(ContentReader::Path(at, "title"), "must not be empty");
+            r.String(o, at, "preDescription", m.preDescription, false);
+            r.String(o, at, "postDescription", m.postDescription, false);
+            if (r.Int(o, at, "amount", m.amount) && m.amount < 1)
+                r.Error(ContentReader::Path(at, "amount"), "the target must be at least 1");
+            m.id = Mission::MakeId(m.missionType, m.amount);
+            out.missions.push_back(std::move(m));
+        }
+        // Progress goes to the first mission of a type on the page only.
+        const size_t page = MissionsData::kPageSize;
+        for (size_t i = 0; i < out.missions.size(); ++i)
+            for (size_t k = i / page * page; k < i; ++k)
+                if (out.missions[k].missionType == out.missions[i].missionType) {
+                    r.Error(ContentReader::Path(ContentReader::Index("missions", i), "missionType"),
+                            std::string(Mission::TypeName(out.missions[i].missionType)) +
+                                " is on this page already (missions[" + std::to_string(k) +
+                                "]): this mission would never advance");
+                    break;
+                }
+    }
+    if (const Json* list = r.Array(doc, "", "rewards")) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const Json& o = (*list)[i];
+            std::string at = ContentReader::Index("rewards", i);
+            if (!r.IsObject(o, at)) continue;
+            r.OnlyKeys(o, at, {"type", "amount", "sprite", "characterName"});
+            MissionReward w;
+            std::string type;
+            if (r.String(o, at, "type", type)) {
+                if (type == "Gem")
+                    w.type = MissionReward::RewardType::Gem;
+                else if (type == "Character")
+                    w.type = MissionReward::RewardType::Character;
+                else
+                    r.Error(ContentReader::Path(at, "type"),
+                            "expected Gem or Character, found \"" + type + "\"");
+            }
+            r.Int(o, at, "amount", w.amount, false);
+            r.String(o, at, "sprite", w.sprite, false);
+            r.String(o, at, "characterName", w.characterName, w.type == MissionReward::RewardType::Character);
+            if (w.type == MissionReward::RewardType::Gem && w.amount < 1)
+                r.Error(ContentReader::Path(at, "amount"), "a gem reward pays at least 1 gem");
+            if (w.type == MissionReward::RewardType::Character && w.characterName.empty())
+                r.Error(ContentReader::Path(at, "characterName"), "names the skin the reward opens");
+            out.rewards.push_back(std::move(w));
+        }
+        if (list->size() < out.missions.size())
+            r.Error("rewards", "has " + std::to_string(list->size()) + " entries for " +
+                                   std::to_string(out.missions.size()) +
+                                   " missions: every mission position needs its reward");
+    }
+}
+
 bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, ContentDiagnostics& diagnostics) {
     namespace fs = std::filesystem;
     const int before = diagnostics.count();
@@ -544,6 +622,8 @@ bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, Content
          [&](const std::string& t) { ReadMonsters(t, "monsters.json", out.monsters, diagnostics); });
     load("environment.json",
          [&](const std::string& t) { ReadEnvironment(t, "environment.json", out.environment, diagnostics); });
+    load("missions.json",
+         [&](const std::string& t) { ReadMissions(t, "missions.json", out.missions, diagnostics); });
     return diagnostics.count() == before;
 }
 

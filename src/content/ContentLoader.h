@@ -5,6 +5,7 @@
 //   levels.json       the level records
 //   monsters.json     the monster catalogue and follower templates
 //   environment.json  arenas, the level-to-arena table and road cross-sections
+//   missions.json     the missions and the reward track beside them
 // Bad or missing data is reported field by field; what can be read is kept.
 #include <string>
 
@@ -30,6 +31,8 @@ public:
                              ContentDiagnostics& diagnostics);
     static void ReadEnvironment(std::string_view json, const std::string& file, EnvironmentContent& out,
                                 ContentDiagnostics& diagnostics);
+    static void ReadMissions(std::string_view json, const std::string& file, MissionsData& out,
+                             ContentDiagnostics& diagnostics);
 };
 
 } // namespace Game

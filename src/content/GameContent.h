@@ -1,7 +1,7 @@
 #pragma once
 // Everything the designers made, as loaded from the assets folder: the stage
-// table and stage templates, the level records, the monster catalogue and the
-// environment. Read-only once loaded; records are referenced by address.
+// table and stage templates, the level records, the monster catalogue, the
+// environment and the missions. Read-only once loaded; records are referenced by address.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "game/battle/MonstersData.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/RuntimeLevelCreator.h"
+#include "game/progression/MissionsData.h"
 
 namespace Game {
 
@@ -24,6 +25,7 @@ struct GameContent {
     std::vector<LevelData> levels;
     MonstersData monsters;
     EnvironmentContent environment;
+    MissionsData missions;
 
     const StageTemplate* FindStageTemplate(std::string_view name) const;
     // The first level record with this id.

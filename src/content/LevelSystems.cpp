@@ -8,6 +8,7 @@
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/RuntimeLevelCreator.h"
+#include "game/progression/MissionsController.h"
 #include "game/runner/SplineMeshPool.h"
 
 namespace Game {
@@ -90,8 +91,13 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
     controller->isRandomActive = options.isRandomActive;
     self->levelController = controller;
 
+    auto* missions = GameObject::Create("MissionsController", rt)->AddComponent<MissionsController>();
+    missions->missionsData = &content->missions;
+    self->missionsController = missions;
+
     if (gameplayController) {
         gameplayController->levelController = controller;
+        gameplayController->missionsController = missions;
         gameplayController->monstersManager = monsters;
         gameplayController->particlePoolController = effects;
     }

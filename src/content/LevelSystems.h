@@ -2,7 +2,7 @@
 // Builds the level side of the main scene from the loaded content: the
 // collectable, road-mesh and particle pools, the monster catalogue, the level
 // assembler and the level controller, wired to each other and, when given, to
-// the gameplay hub. The component on the root keeps the content and the
+// the gameplay hub, and the missions. The component on the root keeps the content and the
 // templates alive as long as the scene.
 #include <memory>
 
@@ -15,6 +15,7 @@ namespace Game {
 class CollectableControllerPool;
 class GameplayController;
 class LevelController;
+class MissionsController;
 class MonsterParticlePools;
 class MonstersManager;
 class ParticlePoolController;
@@ -42,6 +43,7 @@ public:
     MonstersManager* monstersManager = nullptr;
     MonsterParticlePools* monsterParticlePools = nullptr;
     ParticlePoolController* particlePoolController = nullptr;
+    MissionsController* missionsController = nullptr;
 
     // Creates the systems under parent (at the scene root when null). Safe inside a scene
     // build: the components wake once the whole tree exists. With a hub, it gets the level

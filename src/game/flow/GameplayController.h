@@ -13,6 +13,7 @@
 namespace Game {
 
 class AudioController;
+class MissionsController;
 class ZeltoSDKManager;
 
 class GameplayController : public engine::Component {
@@ -28,7 +29,7 @@ public:
     engine::Component* currencyController = nullptr;
     engine::Component* gemCurrencyController = nullptr;
     engine::Component* arcadeIdleCurrencyController = nullptr;
-    engine::Component* missionsController = nullptr;
+    MissionsController* missionsController = nullptr;
     ZeltoSDKManager* zeltoSDKManager = nullptr;
     engine::Component* particlePoolController = nullptr;
     engine::Component* monstersManager = nullptr;
