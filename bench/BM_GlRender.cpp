@@ -13,16 +13,15 @@
 #include <memory>
 #include <string>
 
+#include "art/ArtKit.h"
+#include "art/CharacterBuilder.h"
+#include "art/PropBuilder.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/art/ArtKit.h"
-#include "platform/art/CharacterBuilder.h"
-#include "platform/art/PropBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/host/HeadlessHost.h"
-#include "platform/host/sdl/ArtGallery.h"
 #include "platform/host/sdl/DesktopHost.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -35,6 +34,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "tools/ArtGallery.h"
 
 using namespace engine;
 

@@ -5,8 +5,8 @@
 #include "platform/core/Log.h"
 
 #ifdef MP_HAVE_WINDOW
-#include "platform/host/sdl/ArtGallery.h"
 #include "platform/host/sdl/DesktopHost.h"
+#include "tools/ArtGallery.h"
 #endif
 
 bool HasWindowSupport() {

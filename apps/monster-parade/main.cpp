@@ -7,7 +7,6 @@
 
 #include "apps/monster-parade/CommandLine.h"
 #include "apps/monster-parade/GameSession.h"
-#include "apps/monster-parade/MonsterLineup.h"
 #include "apps/monster-parade/PreviewWindow.h"
 #include "apps/monster-parade/RunWindow.h"
 #include "content/ContentChecker.h"
@@ -15,6 +14,7 @@
 #include "content/LevelPreview.h"
 #include "game/flow/GameScenes.h"
 #include "platform/core/Log.h"
+#include "tools/MonsterLineup.h"
 
 using namespace engine;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "art/ArtKit.h"
+#include "art/CardBuilder.h"
 #include "game/battle/FollowerCreationData.h"
 #include "game/battle/MonstersData.h"
-#include "platform/art/ArtKit.h"
-#include "platform/art/CardBuilder.h"
 
 namespace Game {
 

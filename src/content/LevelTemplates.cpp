@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/ArtKit.h"
+#include "art/CharacterBuilder.h"
+#include "art/PropBuilder.h"
 #include "common/CollectableController.h"
 #include "content/CardSlotCards.h"
 #include "content/RoadLayers.h"
@@ -17,9 +20,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ClipLibrary.h"
-#include "platform/art/ArtKit.h"
-#include "platform/art/CharacterBuilder.h"
-#include "platform/art/PropBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/host/sdl/ArtGallery.h"
 #include "platform/host/sdl/DesktopHost.h"
 #include "platform/math/Vector2.h"
 #include "platform/ui/RectTransform.h"
+#include "tools/ArtGallery.h"
 
 namespace wintest {
 

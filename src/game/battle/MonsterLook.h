@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/art/CharacterLook.h"
+#include "art/CharacterLook.h"
 #include "platform/math/Color.h"
 
 namespace Game {

@@ -1,4 +1,4 @@
-#include "platform/art/ArtKit.h"
+#include "art/ArtKit.h"
 
 #include <cmath>
 

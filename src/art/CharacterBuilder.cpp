@@ -1,9 +1,9 @@
-#include "platform/art/CharacterBuilder.h"
+#include "art/CharacterBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/art/ArtKit.h"
+#include "art/ArtKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshBuilder.h"

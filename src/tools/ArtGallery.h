@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/art/ArtKit.h"
-#include "platform/art/CharacterLook.h"
+#include "art/ArtKit.h"
+#include "art/CharacterLook.h"
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
 #include "platform/ui/PointerHandlers.h"

@@ -1,4 +1,4 @@
-#include "platform/art/CharacterLook.h"
+#include "art/CharacterLook.h"
 
 #include <algorithm>
 #include <cstring>

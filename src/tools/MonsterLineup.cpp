@@ -1,16 +1,16 @@
-#include "apps/monster-parade/MonsterLineup.h"
+#include "tools/MonsterLineup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "art/ArtKit.h"
+#include "art/CharacterBuilder.h"
 #include "content/GameContent.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ClipLibrary.h"
-#include "platform/art/ArtKit.h"
-#include "platform/art/CharacterBuilder.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

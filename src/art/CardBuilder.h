@@ -6,8 +6,8 @@
 // its tier. 1 m wide and 1.4 m tall at scale 1, centred on the origin.
 #include <string>
 
-#include "platform/art/CharacterBuilder.h"
-#include "platform/art/CharacterLook.h"
+#include "art/CharacterBuilder.h"
+#include "art/CharacterLook.h"
 
 namespace engine {
 

@@ -12,8 +12,8 @@
 // Blob bodies have no legs (and their clip parts leave the legs empty).
 #include <string>
 
+#include "art/CharacterLook.h"
 #include "platform/animation/ClipLibrary.h"
-#include "platform/art/CharacterLook.h"
 
 namespace engine {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "art/ArtKit.h"
+#include "art/CardBuilder.h"
+#include "art/CharacterBuilder.h"
+#include "art/PropBuilder.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/art/ArtKit.h"
-#include "platform/art/CardBuilder.h"
-#include "platform/art/CharacterBuilder.h"
-#include "platform/art/PropBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"

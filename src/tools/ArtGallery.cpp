@@ -1,12 +1,12 @@
-#include "platform/host/sdl/ArtGallery.h"
+#include "tools/ArtGallery.h"
 
 #include <cmath>
 
+#include "art/CardBuilder.h"
+#include "art/CharacterBuilder.h"
+#include "art/PropBuilder.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/art/CardBuilder.h"
-#include "platform/art/CharacterBuilder.h"
-#include "platform/art/PropBuilder.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"

@@ -1,10 +1,10 @@
-#include "platform/art/CardBuilder.h"
+#include "art/CardBuilder.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "platform/art/ArtKit.h"
+#include "art/ArtKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshBuilder.h"

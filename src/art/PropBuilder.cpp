@@ -1,10 +1,10 @@
-#include "platform/art/PropBuilder.h"
+#include "art/PropBuilder.h"
 
 #include <cmath>
 #include <functional>
 #include <vector>
 
-#include "platform/art/ArtKit.h"
+#include "art/ArtKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshBuilder.h"
