@@ -16,6 +16,8 @@
 #include "game/battle/MonstersData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Stage.h"
+#include "game/runner/PlayerAnimationController.h"
+#include "game/runner/PlayerController.h"
 #include "game/runner/RoadMeshController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -155,7 +157,7 @@ struct LevelTemplates::Art {
     std::vector<float> roadPieces;
     std::shared_ptr<Mesh> cube, pillar, speedArrows, finishStripe, ground, cylinder, cone, sphere, cardBody;
     std::shared_ptr<Material> card;
-    std::shared_ptr<engine::AnimatorController> runnerIdle;
+    std::shared_ptr<engine::AnimatorController> runnerMoves;
     engine::CharacterLook runnerLook;
     Color groundColor = Hex("#52A03A");
     float finishLength = 24.0f;
@@ -283,9 +285,8 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     a.runnerLook.secondary = Hex("#FFF1D6");
     a.runnerLook.accent = Hex("#FFC83D");
     a.runnerLook.height = 1.5f;
-    a.runnerIdle = std::make_shared<engine::AnimatorController>("Runner");
-    a.runnerIdle->AddState("Idle",
-                           engine::ClipLibrary::Idle(engine::CharacterBuilder::PartsFor(a.runnerLook), 1.8f));
+    a.runnerMoves =
+        PlayerAnimationController::BuildController(engine::CharacterBuilder::PartsFor(a.runnerLook));
 
     for (const StageTemplate& stage : content.stageTemplates)
         BuildStage(stage);
@@ -356,11 +357,20 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     };
     _runner = [art](Transform* parent) {
         GameObject* root = GameObject::Create("PlayerController", parent);
+        auto* runner = root->AddComponent<PlayerController>();
+        auto* animation = root->AddComponent<PlayerAnimationController>();
+        runner->animationController = animation;
+        animation->playerController = runner;
+        GameObject* player = GameObject::Create("Player", root->transform());
+        runner->player = player->transform();
+        runner->tracker = GameObject::Create("Tracker", root->transform())->transform();
+        runner->tracker2 = GameObject::Create("Tracker2", root->transform())->transform();
         engine::CharacterBuilder::Options options;
         options.name = "Body";
         engine::CharacterParts parts =
-            engine::CharacterBuilder::Build(*art->kit, art->runnerLook, root->transform(), options);
-        if (parts.root) parts.root->AddComponent<engine::Animator>(art->runnerIdle);
+            engine::CharacterBuilder::Build(*art->kit, art->runnerLook, player->transform(), options);
+        if (parts.root)
+            animation->playerAnimator = parts.root->AddComponent<engine::Animator>(art->runnerMoves);
         return root;
     };
     _cardFrame = [art](Transform* parent) {

@@ -3,7 +3,14 @@
 #include "content/LevelSystems.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
+#include "game/flow/LevelController.h"
 #include "game/flow/ZeltoSceneManager.h"
+#include "game/progression/CurrencyController.h"
+#include "game/progression/GemCurrencyController.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/InputHandler.h"
+#include "game/runner/RoadEndStandIn.h"
+#include "game/runner/TapToStart.h"
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
 #include "persistence/SaveManager.h"
@@ -73,6 +80,8 @@ void BuildSplash(engine::Scene&) {
 void BuildMain(const std::shared_ptr<const GameContent>& content) {
     GameObject* root = GameObject::Create("GameManager");
     auto* gm = root->AddComponent<GameManager>();
+    // Input first, so every reader sees this frame's drag.
+    GameObject::Create("InputHandler", root->transform())->AddComponent<InputHandler>();
 
     GameObject* config = GameObject::Create("RemoteConfig", root->transform());
     auto* values = config->AddComponent<RemoteConfigValues>();
@@ -101,15 +110,38 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->AddComponent<engine::Camera>()->fieldOfView = 60.0f;
-    cameraObject->AddComponent<engine::CameraBrain>();
+    auto* brain = cameraObject->AddComponent<engine::CameraBrain>();
     cameraObject->transform()->SetPosition({0.0f, 7.5f, -9.0f});
     cameraObject->transform()->LookAt(engine::Vector3{0.0f, 0.0f, 8.0f});
+    CameraController* rig = CameraController::Create(root->transform(), brain);
+    gameplay->cameraController = rig;
+    gm->cameraController = rig;
+
+    // The currencies: gold for the level (reset by each level load) and the kept gems.
+    auto* gold =
+        GameObject::Create("CurrencyController", root->transform())->AddComponent<CurrencyController>();
+    gameplay->currencyController = gold;
+    gold->levelController = levels->levelController;
+    levels->levelController->currencyController = gold;
+    gameplay->gemCurrencyController =
+        GameObject::Create("GemCurrencyController", root->transform())->AddComponent<GemCurrencyController>();
     GameObject* sun = GameObject::Create("Directional Light");
     sun->AddComponent<engine::Light>(engine::Light::Type::Directional);
     sun->transform()->SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
 
     // The simulated advertising SDK draws its overlays above everything.
     GameObject::Create("AdsOverlay")->AddComponent<AdsOverlayView>();
+
+    // The menu's tap area, shown in the menu only, and the end of the road.
+    engine::Canvas* runnerCanvas = engine::Canvas::Create("RunnerCanvas");
+    runnerCanvas->SetSortingOrder(-10);
+    TapToStart* tap = TapToStart::Create(runnerCanvas);
+    tap->gameObject()->SetActive(false);
+    engine::Ref<TapToStart> tapRef(tap);
+    gm->OnGameStateChanged.Subscribe([tapRef](GameState, GameState now) {
+        if (auto* t = tapRef.Get()) t->gameObject()->SetActive(now == GameState::Menu);
+    });
+    RoadEndStandIn::Create(root->transform(), levels->levelController, runnerCanvas);
 
     // Panels. Until the panel framework shows one panel per state, the loading
     // panel follows the Loading state directly.

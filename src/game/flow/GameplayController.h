@@ -13,6 +13,9 @@
 namespace Game {
 
 class AudioController;
+class CameraController;
+class CurrencyController;
+class GemCurrencyController;
 class MissionsController;
 class ZeltoSDKManager;
 
@@ -25,9 +28,9 @@ public:
     static inline engine::Event<> OnFailNotEnoughCards;
     engine::Event<> OnGameplayStarted;
 
-    CameraFlow* cameraController = nullptr;
-    engine::Component* currencyController = nullptr;
-    engine::Component* gemCurrencyController = nullptr;
+    CameraController* cameraController = nullptr;
+    CurrencyController* currencyController = nullptr;
+    GemCurrencyController* gemCurrencyController = nullptr;
     engine::Component* arcadeIdleCurrencyController = nullptr;
     MissionsController* missionsController = nullptr;
     ZeltoSDKManager* zeltoSDKManager = nullptr;

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "game/flow/LevelManager.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/InputHandler.h"
+#include "game/runner/RunnerTestSupport.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace Game;
+using RunnerTest::RealGame;
+using Type = CameraController::CameraType;
+
+namespace {
+
+// The camera holding the active priority, checked against every camera's priority.
+Type ActiveCamera(const CameraController& rig) {
+    int holders = 0;
+    for (int i = 0; i < CameraController::kCameraCount; ++i) {
+        const engine::VirtualCamera* cam = rig.GetCamera(static_cast<Type>(i));
+        if (cam && cam->priority() == rig.activeCameraPriority) ++holders;
+    }
+    EXPECT_EQ(holders, 1);
+    return rig.activeCameraType;
+}
+
+TEST(RunnerGame, TapRunsTheLevelToTheEndOfTheRoadThroughEveryCameraPhase) {
+    RealGame game(1);
+    ASSERT_TRUE(game.reachedMenu);
+    PlayerController* runner = game.runner();
+    ASSERT_NE(runner, nullptr);
+    CameraController* rig = game.hub()->cameraController;
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(ActiveCamera(*rig), Type::StartCamera);
+    const engine::Vector3 start = runner->transform()->position();
+    game.Run(60);
+    EXPECT_EQ(runner->transform()->position(), start); // waits on the menu
+
+    int entered = 0, finished = 0;
+    std::vector<Type> atLastSpline, atRoadEnd;
+    auto t1 = PlayerController::OnEnteredLastSpline.Subscribe([&] {
+        ++entered;
+        atLastSpline.push_back(rig->activeCameraType);
+    });
+    auto t2 = PlayerController::OnRoadFinished.Subscribe([&] {
+        ++finished;
+        atRoadEnd.push_back(rig->activeCameraType);
+    });
+    game.TapCentre();
+    game.Run(3);
+    EXPECT_EQ(game.State(), GameState::Gameplay);
+    EXPECT_TRUE(game.hub()->IsActive());
+    EXPECT_EQ(ActiveCamera(*rig), Type::GameCamera);
+    ASSERT_FALSE(Analytics::Events().empty());
+    EXPECT_EQ(Analytics::Events().back().status, Analytics::ProgressionStatus::Start);
+    EXPECT_EQ(Analytics::Events().back().name, "1");
+    game.Run(30);
+    EXPECT_GT(runner->roadDistance(), 3.0f);
+
+    ASSERT_TRUE(game.host->RunUntil([&] { return runner->isRoadFinished(); }, 60 * 120));
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(atLastSpline, std::vector<Type>{Type::StartCamera});
+    EXPECT_EQ(atRoadEnd, std::vector<Type>{Type::PlacementCamera});
+    // The road's end without a crowd: the run fails after 2 s, the level number stays.
+    ASSERT_TRUE(game.host->RunUntil([&] { return game.State() == GameState::FinishFail; }, 200));
+    EXPECT_EQ(ActiveCamera(*rig), Type::StartCamera);
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), 1);
+    PlayerController::OnEnteredLastSpline.Unsubscribe(t1);
+    PlayerController::OnRoadFinished.Unsubscribe(t2);
+
+    // A tap leaves the finish screen for the menu on a fresh runner.
+    game.TapCentre();
+    game.Run(4);
+    EXPECT_EQ(game.State(), GameState::Menu);
+    ASSERT_NE(game.runner(), nullptr);
+    EXPECT_NE(game.runner(), runner);
+}
+
+TEST(RunnerGame, APressOnAButtonDoesNotStartTheRun) {
+    RealGame game(1);
+    ASSERT_TRUE(game.reachedMenu);
+    engine::Canvas* canvas = engine::Canvas::Create("Menu");
+    engine::RectTransform* r = engine::RectTransform::Create("Settings", canvas->transform());
+    r->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    r->SetSizeDelta({300, 300});
+    r->gameObject()->AddComponent<engine::Image>();
+    int clicks = 0;
+    r->gameObject()->AddComponent<engine::Button>()->onClick.Subscribe([&] { ++clicks; });
+    game.TapCentre();
+    game.Run(4);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(game.State(), GameState::Menu);
+    game.Tap({100, 1500});
+    game.Run(4);
+    EXPECT_EQ(game.State(), GameState::Gameplay);
+}
+
+} // namespace
