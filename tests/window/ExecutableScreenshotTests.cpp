@@ -77,9 +77,9 @@ TEST(ExecutableScreenshot, GameStartsOnTheMenuLevelWithTheBannerStrip) {
     img.px = stbi_load(path.c_str(), &img.w, &img.h, &n, 3);
     ASSERT_NE(img.px, nullptr);
     int r, g, b;
-    img.At(0.5f, 0.6f, r, g, b); // the road ahead of the runner
+    img.At(0.62f, 0.5f, r, g, b); // the road ahead of the runner
     EXPECT_TRUE(IsRoad(r, g, b)) << r << "," << g << "," << b;
-    img.At(0.03f, 0.6f, r, g, b); // the ground beside the road
+    img.At(0.95f, 0.52f, r, g, b); // the ground beside the road
     EXPECT_TRUE(IsGrass(r, g, b)) << r << "," << g << "," << b;
     img.At(0.5f, 0.985f, r, g, b); // the advertising banner along the bottom edge
     EXPECT_GT(r, 200);
