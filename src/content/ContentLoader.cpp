@@ -571,6 +571,25 @@ void ContentLoader::ReadMissions(std::string_view json, const std::string& file,
     }
 }
 
+void ContentLoader::ReadCrowd(std::string_view json, const std::string& file, CrowdContent& out,
+                              ContentDiagnostics& diagnostics) {
+    ContentReader r(diagnostics, file);
+    out = {};
+    Json doc;
+    if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
+    const Json* list = r.Array(doc, "", "followerSlots");
+    if (!list) return;
+    if (list->empty()) r.Error("followerSlots", "the crowd needs at least one slot");
+    for (size_t i = 0; i < list->size(); ++i) {
+        std::string at = ContentReader::Index("followerSlots", i);
+        if (!r.IsObject((*list)[i], at)) continue;
+        CrowdContent::Slot slot;
+        r.Vec3((*list)[i], at, "position", slot.position);
+        r.Vec3((*list)[i], at, "rotation", slot.rotation, false);
+        out.followerSlots.push_back(slot);
+    }
+}
+
 bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, ContentDiagnostics& diagnostics) {
     namespace fs = std::filesystem;
     const int before = diagnostics.count();
@@ -624,6 +643,7 @@ bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, Content
          [&](const std::string& t) { ReadEnvironment(t, "environment.json", out.environment, diagnostics); });
     load("missions.json",
          [&](const std::string& t) { ReadMissions(t, "missions.json", out.missions, diagnostics); });
+    load("crowd.json", [&](const std::string& t) { ReadCrowd(t, "crowd.json", out.crowd, diagnostics); });
     return diagnostics.count() == before;
 }
 

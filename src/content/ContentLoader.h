@@ -6,6 +6,7 @@
 //   monsters.json     the monster catalogue and follower templates
 //   environment.json  arenas, the level-to-arena table and road cross-sections
 //   missions.json     the missions and the reward track beside them
+//   crowd.json        the slots of the runner's crowd
 // Bad or missing data is reported field by field; what can be read is kept.
 #include <string>
 
@@ -33,6 +34,8 @@ public:
                                 ContentDiagnostics& diagnostics);
     static void ReadMissions(std::string_view json, const std::string& file, MissionsData& out,
                              ContentDiagnostics& diagnostics);
+    static void ReadCrowd(std::string_view json, const std::string& file, CrowdContent& out,
+                          ContentDiagnostics& diagnostics);
 };
 
 } // namespace Game

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/CrowdContent.h"
 #include "content/EnvironmentContent.h"
 #include "content/StageTemplate.h"
 #include "game/battle/MonstersData.h"
@@ -26,6 +27,7 @@ struct GameContent {
     MonstersData monsters;
     EnvironmentContent environment;
     MissionsData missions;
+    CrowdContent crowd;
 
     const StageTemplate* FindStageTemplate(std::string_view name) const;
     // The first level record with this id.

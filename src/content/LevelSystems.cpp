@@ -29,6 +29,8 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
     self->content = content;
     self->templates = std::make_unique<LevelTemplates>(*content);
     const LevelTemplates& t = *self->templates;
+    self->crowdTemplates = std::make_unique<CrowdTemplates>(*content, t.kit());
+    const CrowdTemplates* crowd = self->crowdTemplates.get();
     engine::Transform* rt = root->transform();
 
     GameObject* pools = GameObject::Create("Pools", rt);
@@ -72,6 +74,7 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
     auto* monsters = GameObject::Create("MonstersManager", rt)->AddComponent<MonstersManager>();
     monsters->monstersData = &content->monsters;
     monsters->cardRootTemplates.push_back(t.cardFrame());
+    monsters->followerPrefabs = crowd->FollowerPrefabs();
     self->monstersManager = monsters;
 
     GameObject* levels = GameObject::Create("LevelController", rt);
@@ -85,7 +88,12 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
     self->runtimeLevelCreator = creator;
 
     auto* controller = levels->AddComponent<LevelController>();
-    controller->playerControllerTemplate = t.runner();
+    // The runner carries its crowd.
+    controller->playerControllerTemplate = [runner = t.runner(), crowd](engine::Transform* parent) {
+        GameObject* go = runner(parent);
+        crowd->AddCrowd(go, nullptr);
+        return go;
+    };
     controller->runtimeLevelCreator = creator;
     controller->levelData = content->LevelPointers();
     controller->isRandomActive = options.isRandomActive;

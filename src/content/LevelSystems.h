@@ -6,6 +6,7 @@
 // templates alive as long as the scene.
 #include <memory>
 
+#include "content/CrowdTemplates.h"
 #include "content/GameContent.h"
 #include "content/LevelTemplates.h"
 #include "platform/core/World.h"
@@ -35,6 +36,7 @@ public:
 
     std::shared_ptr<const GameContent> content;
     std::unique_ptr<LevelTemplates> templates;
+    std::unique_ptr<CrowdTemplates> crowdTemplates;
 
     LevelController* levelController = nullptr;
     RuntimeLevelCreator* runtimeLevelCreator = nullptr;

@@ -668,6 +668,10 @@ const Mesh* LevelTemplates::RoadMesh(int index) const {
     return _art->roads[static_cast<size_t>(index)].get();
 }
 
+const std::shared_ptr<ArtKit>& LevelTemplates::kit() const {
+    return _art->kit;
+}
+
 int LevelTemplates::roadMeshCount() const {
     return static_cast<int>(_art->roads.size());
 }

@@ -13,6 +13,7 @@
 #include "platform/core/World.h"
 
 namespace engine {
+class ArtKit;
 class Material;
 class Mesh;
 } // namespace engine
@@ -58,6 +59,8 @@ public:
     int roadMeshCount() const;
 
     const GameContent& content() const { return _content; }
+    // The art kit every template draws with.
+    const std::shared_ptr<engine::ArtKit>& kit() const;
 
 private:
     struct Art;

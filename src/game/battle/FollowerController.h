@@ -1,11 +1,28 @@
 #pragma once
 // A monster of the runner mode: a member of the crowd, the monster of a card or
-// an enemy at the finish. This header names every monster kind and holds the
-// merge record each follower template carries.
+// a money platform, an enemy at the finish or a roadside attacker. It owns the
+// monster's animation calls, its spawn choreographies, its sounds and effects
+// and its power. This header also names every monster kind and holds the merge
+// record each follower template carries.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/math/Vector3.h"
+#include "platform/tween/Tween.h"
+
+namespace engine {
+class Animator;
+class Collider;
+class Material;
+class MeshRenderer;
+class Rigidbody;
+class Transform;
+} // namespace engine
 
 namespace Game {
 
@@ -108,6 +125,77 @@ public:
     // Parses a name, ignoring case; false (and out unchanged) for an unknown name.
     static bool TryParseType(std::string_view name, FollowerType& out);
     static bool IsValid(int value) { return value >= 0 && value < kFollowerTypeCount; }
+
+    // What the follower hears of the runner: the last road piece, stops and restarts.
+    // The runner raises these; a follower subscribes when it is created.
+    static inline engine::Event<> OnRunnerEnteredLastSpline;
+    static inline engine::Event<> OnRunnerStopped;
+    static inline engine::Event<> OnRunnerContinued;
+
+    // Parts of the template.
+    engine::Transform* follower = nullptr; // the model; spawns move and scale it
+    engine::Animator* animator = nullptr;
+    FollowerData followerData;
+    engine::MeshRenderer* renderer = nullptr;
+    std::vector<std::shared_ptr<engine::Material>> IPSafeMaterials;
+    engine::Collider* rootCollider = nullptr;  // on the "Follower" layer
+    engine::Collider* modelCollider = nullptr; // enabled only by Fly
+    engine::Rigidbody* body = nullptr;
+    int power = 0;
+    engine::Tween idleTween, runTween, winTween;
+    float activationParticleScale = 1.0f;
+
+    // Slot of the crowd the follower stands in (-1 when it is not in a crowd); kept by
+    // the crowd.
+    int crowdSlot = -1;
+
+    void AnimateIdle();
+    void AnimateRun();
+    void AnimateFastSwipe();
+    void AnimateQuickDeath();
+    void AnimateLiftThrow();
+    // "Die", then the death sound after 0.65 s.
+    void AnimateDie();
+    // A punch picked by "PunchBlend" among the unlocked monster animations; a light hit after 0.25 s.
+    void AnimatePunch();
+    void AnimateSwipe(bool bigFlash);
+    void AnimateRoar(bool shake);
+    void AnimateStomp();
+    // Leaves the runner for the level and celebrates.
+    void AnimateWin();
+    // Appears standing on a card, platform or stand, forwardOffset ahead of its centre.
+    void AnimateSpawnOnPlatform(float forwardOffset);
+    // Drops into its crowd slot; action runs once it has landed (0.6 s).
+    void AnimateFallingSpawn(engine::Vector3 targetPosition, std::function<void()> action);
+    // Rises from the ground as the product of a merge; action runs after 0.5 s.
+    void AnimateRunningSpawn(engine::Vector3 targetPosition, std::function<void()> action);
+    void PlayActivationParticle();
+    void PlaySpawnParticle(bool isMerge, bool isDiamondMerge);
+    void DisableAutoAnimations();
+    // Knocked away by physics (a beaten roadside attacker).
+    void Fly();
+
+    // The trigger the current state machine last received (for tools and tests).
+    int lastTrigger() const { return _lastTrigger; }
+    // The active level's root transform, or nullptr outside a level.
+    static engine::Transform* ActiveLevelRoot();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Trigger(int id);
+    void SetFloat(int id, float value);
+    void KillPending();
+    void Arrived();
+    void RunningSpawnArrived();
+
+    engine::EventToken _lastSplineToken, _stoppedToken, _continuedToken;
+    int _lastTrigger = 0;
+    std::function<void()> _arrived;
+    engine::Vector3 _target;
 };
 
 using FollowerType = FollowerController::FollowerType;

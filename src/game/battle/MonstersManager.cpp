@@ -31,6 +31,13 @@ const MonstersData::FollowerTemplate* MonstersManager::GetFollowerOfType(Followe
     return nullptr;
 }
 
+const engine::Prefab* MonstersManager::GetFollowerPrefab(FollowerType type) const {
+    int v = static_cast<int>(type);
+    if (v < 0 || v >= static_cast<int>(followerPrefabs.size())) return nullptr;
+    const engine::Prefab& p = followerPrefabs[static_cast<size_t>(v)];
+    return p ? &p : nullptr;
+}
+
 const MonstersData::FollowerTemplate* MonstersManager::GetGoldenFollowerOfType(FollowerType type) const {
     FollowerType golden = type;
     if (monstersData)

@@ -23,12 +23,16 @@ public:
     FollowerType followerToAdd = FollowerType::None;
     bool showLogs = false;
     std::string defaultAnimatorController;
+    // Builders of the follower objects, indexed by kind value (empty where none exists).
+    std::vector<engine::Prefab> followerPrefabs;
 
     // The record of a base value (both flags false), of a merged value (isMergedType)
     // or of a diamond value (both flags true).
     const FollowerCreationData* GetFollowerCreationDataOfType(FollowerType type, bool isMergedType,
                                                               bool isDiamondMergedType) const;
     const MonstersData::FollowerTemplate* GetFollowerOfType(FollowerType type) const;
+    // The builder of a follower object of this kind, or nullptr.
+    const engine::Prefab* GetFollowerPrefab(FollowerType type) const;
     // The merged form's template of a base kind; any other value gives its own template.
     const MonstersData::FollowerTemplate* GetGoldenFollowerOfType(FollowerType type) const;
     const MonstersData::CardTemplate* GetStaticCardOfType(FollowerType type) const;

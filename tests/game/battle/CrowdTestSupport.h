@@ -1,0 +1,79 @@
+#pragma once
+// The real main scene on the headless host, stood on the menu with the level of
+// the saved level number built: the runner, its crowd, the monster catalogue,
+// the pools and the hub's services, all from the shipped content.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/ContentChecker.h"
+#include "content/ContentLoader.h"
+#include "game/battle/FollowersController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameScenes.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/LoadingHandler.h"
+#include "persistence/Prefs.h"
+#include "persistence/RemoteConfig.h"
+#include "persistence/RemoteConfigValues.h"
+#include "persistence/SaveFile.h"
+#include "platform/host/HeadlessHost.h"
+#include "services/quality/GraphicQualityController.h"
+
+namespace CrowdTest {
+
+inline std::shared_ptr<const Game::GameContent> Content() {
+    static std::shared_ptr<const Game::GameContent> content = [] {
+        auto c = std::make_shared<Game::GameContent>();
+        Game::ContentDiagnostics problems;
+        EXPECT_TRUE(Game::ContentChecker::LoadAndCheck(Game::ContentLoader::DefaultAssetsDir(), *c, problems))
+            << problems.Report();
+        return std::shared_ptr<const Game::GameContent>(std::move(c));
+    }();
+    return content;
+}
+
+class MainScene : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::HeadlessHost> host;
+
+    void SetUp() override {
+        Game::Prefs::UseFreshMemoryStore();
+        Save::SaveFile::UseFreshMemoryStore();
+        Game::RemoteConfig::ResetFlags();
+        Game::RemoteConfigValues::RestoreDefaults();
+        Game::LoadingHandler::Clear();
+        Game::GraphicQualityController::graphicQuality = Game::GraphicQuality::Mid;
+        host = std::make_unique<engine::HeadlessHost>();
+        Game::RegisterGameScenes(host->world().scenes(), Content());
+        host->world().scenes().LoadSceneNow(Game::kMainSceneIndex);
+        ASSERT_TRUE(host->RunUntil(
+            [] {
+                return Game::GameManager::Instance &&
+                       Game::GameManager::Instance->CurrentGameState() == Game::GameState::Menu;
+            },
+            900));
+    }
+    void TearDown() override {
+        host.reset();
+        Game::RemoteConfigValues::RestoreDefaults();
+        Game::GraphicQualityController::graphicQuality = Game::GraphicQuality::Mid;
+    }
+
+    Game::GameplayController* hub() const { return Game::GameManager::Instance->gameplayController; }
+    Game::LevelController* levels() const {
+        return dynamic_cast<Game::LevelController*>(hub()->levelController);
+    }
+    Game::FollowersController* crowd() const {
+        engine::GameObject* runner = levels()->playerController;
+        return runner ? runner->GetComponent<Game::FollowersController>() : nullptr;
+    }
+    void Run(float seconds) {
+        int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+        for (int i = 0; i < frames; ++i)
+            host->Step();
+    }
+};
+
+} // namespace CrowdTest
