@@ -24,7 +24,7 @@ public:
     ScratchDatabase() {
         std::string pattern = (std::filesystem::temp_directory_path() / "bm-storage-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) _dir = pattern;
-        database.emplace(_dir);
+        database.emplace(_dir / "store.db");
     }
     ~ScratchDatabase() {
         database.reset();

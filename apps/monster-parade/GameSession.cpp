@@ -1,5 +1,6 @@
 #include "apps/monster-parade/GameSession.h"
 
+#include "apps/monster-parade/AppIdentity.h"
 #include "persistence/Prefs.h"
 #include "persistence/SaveFile.h"
 #include "platform/core/Log.h"
@@ -11,8 +12,10 @@
 
 GameSession::GameSession(const std::string& dataDirOverride) {
     auto sink = [](std::string_view e) { engine::Log::Error(e); };
-    std::filesystem::path dir = engine::PrepareDataDirectory(dataDirOverride, sink);
-    _database = std::make_unique<engine::Database>(dir, sink);
+    std::filesystem::path dir = engine::PrepareDataDirectory(AppIdentity::DataFolder, dataDirOverride, sink);
+    // Without a directory the database keeps to memory for this run.
+    std::filesystem::path file = dir.empty() ? dir : dir / AppIdentity::DatabaseFile;
+    _database = std::make_unique<engine::Database>(file, sink);
     _prefs = std::make_unique<engine::PreferenceStore>(*_database);
     _saves = std::make_unique<engine::SaveFileStore>(*_database);
     Game::Prefs::SetStore(_prefs.get());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "apps/monster-parade/AppIdentity.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
 #include "content/LevelPreview.h"
@@ -69,7 +70,7 @@ int RunPreviewWindow(int levelId, const std::string& screenshotPath, uint32_t se
     }
     engine::DesktopOptions options;
     options.seed = seed;
-    options.title = "Monster Parade - level " + std::to_string(levelId);
+    options.title = std::string(AppIdentity::Title) + " - level " + std::to_string(levelId);
     if (!screenshotPath.empty()) {
         options.screenshotPath = screenshotPath;
         options.screenshotFrames = 3;

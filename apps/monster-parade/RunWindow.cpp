@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "apps/monster-parade/AppIdentity.h"
 #include "platform/core/Log.h"
 
 #ifdef MP_HAVE_WINDOW
@@ -20,6 +21,7 @@ bool HasWindowSupport() {
 int RunWindow(const WindowRun& run, const std::function<void(engine::World&)>& setupGame) {
 #ifdef MP_HAVE_WINDOW
     engine::DesktopOptions o;
+    o.title = AppIdentity::Title;
     o.width = run.width;
     o.height = run.height;
     o.seed = run.seed;

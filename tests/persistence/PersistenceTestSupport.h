@@ -42,7 +42,7 @@ protected:
 
 private:
     void Open() {
-        _database.emplace(_dir);
+        _database.emplace(_dir / "store.db");
         ASSERT_TRUE(_database->IsPersistent());
         _prefs.emplace(*_database);
         _saves.emplace(*_database);

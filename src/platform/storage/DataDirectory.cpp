@@ -30,22 +30,21 @@ std::string HomeFromPasswordDatabase() {
 
 } // namespace
 
-std::filesystem::path ResolveDataDirectory(std::string_view overrideDir, const char* xdgDataHome,
-                                           const char* home) {
+std::filesystem::path ResolveDataDirectory(std::string_view appName, std::string_view overrideDir,
+                                           const char* xdgDataHome, const char* home) {
     if (!overrideDir.empty()) return std::filesystem::path(overrideDir);
     // XDG asks to ignore relative values.
-    if (IsSet(xdgDataHome) && xdgDataHome[0] == '/')
-        return std::filesystem::path(xdgDataHome) / DataDirectoryName;
-    if (IsSet(home)) return std::filesystem::path(home) / ".local" / "share" / DataDirectoryName;
+    if (IsSet(xdgDataHome) && xdgDataHome[0] == '/') return std::filesystem::path(xdgDataHome) / appName;
+    if (IsSet(home)) return std::filesystem::path(home) / ".local" / "share" / appName;
     return {};
 }
 
-std::filesystem::path ResolveDataDirectory(std::string_view overrideDir) {
+std::filesystem::path ResolveDataDirectory(std::string_view appName, std::string_view overrideDir) {
     std::filesystem::path dir =
-        ResolveDataDirectory(overrideDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        ResolveDataDirectory(appName, overrideDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (dir.empty()) {
         std::string home = HomeFromPasswordDatabase();
-        dir = ResolveDataDirectory({}, nullptr, home.c_str());
+        dir = ResolveDataDirectory(appName, {}, nullptr, home.c_str());
     }
     return dir;
 }
@@ -64,8 +63,9 @@ bool CreateDataDirectory(const std::filesystem::path& dir, const StorageErrorSin
     return false;
 }
 
-std::filesystem::path PrepareDataDirectory(std::string_view overrideDir, const StorageErrorSink& onError) {
-    std::filesystem::path dir = ResolveDataDirectory(overrideDir);
+std::filesystem::path PrepareDataDirectory(std::string_view appName, std::string_view overrideDir,
+                                           const StorageErrorSink& onError) {
+    std::filesystem::path dir = ResolveDataDirectory(appName, overrideDir);
     CreateDataDirectory(dir, onError);
     return dir;
 }

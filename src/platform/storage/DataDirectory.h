@@ -1,9 +1,10 @@
 #pragma once
-// The per-user directory that holds the game's database and other files.
+// The per-user directory that holds an application's database and other files.
 //
 // Resolution order: an explicit override (the executable's --data-dir), else
-// $XDG_DATA_HOME/monster-parade (when set to an absolute path), else
-// $HOME/.local/share/monster-parade (HOME falling back to the password database).
+// $XDG_DATA_HOME/<appName> (when set to an absolute path), else
+// $HOME/.local/share/<appName> (HOME falling back to the password database).
+// The application names its folder (`appName`, one path component).
 #include "platform/storage/StorageErrorSink.h"
 
 #include <filesystem>
@@ -11,16 +12,13 @@
 
 namespace engine {
 
-// The application's folder name inside the user's data directory.
-inline constexpr std::string_view DataDirectoryName = "monster-parade";
-
 // Pure resolution from the given values; null or empty environment values count as unset.
 // Returns an empty path when none of them yields a directory.
-std::filesystem::path ResolveDataDirectory(std::string_view overrideDir, const char* xdgDataHome,
-                                           const char* home);
+std::filesystem::path ResolveDataDirectory(std::string_view appName, std::string_view overrideDir,
+                                           const char* xdgDataHome, const char* home);
 
 // Resolution from this process's environment.
-std::filesystem::path ResolveDataDirectory(std::string_view overrideDir = {});
+std::filesystem::path ResolveDataDirectory(std::string_view appName, std::string_view overrideDir = {});
 
 // Creates the directory and its missing parents. Returns true when it exists afterwards;
 // otherwise reports why to onError.
@@ -28,7 +26,7 @@ bool CreateDataDirectory(const std::filesystem::path& dir, const StorageErrorSin
 
 // Resolves from the environment and creates the directory. The path is returned even when
 // it could not be created (the database then falls back to memory and says so).
-std::filesystem::path PrepareDataDirectory(std::string_view overrideDir = {},
+std::filesystem::path PrepareDataDirectory(std::string_view appName, std::string_view overrideDir = {},
                                            const StorageErrorSink& onError = {});
 
 } // namespace engine

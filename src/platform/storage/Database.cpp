@@ -125,9 +125,9 @@ bool Exists(const std::filesystem::path& path) {
 
 } // namespace
 
-Database::Database(const std::filesystem::path& directory, StorageErrorSink onError)
+Database::Database(const std::filesystem::path& file, StorageErrorSink onError)
     : _onError(std::move(onError)) {
-    OpenFile(directory);
+    OpenFile(file);
 }
 
 Database::Database(InMemoryTag, StorageErrorSink onError) : _onError(std::move(onError)) {
@@ -138,13 +138,13 @@ Database::~Database() {
     Close();
 }
 
-void Database::OpenFile(const std::filesystem::path& directory) {
-    if (directory.empty()) {
-        Report("Storage: no data directory; keeping data in memory for this run");
+void Database::OpenFile(const std::filesystem::path& file) {
+    if (file.empty()) {
+        Report("Storage: no database file; keeping data in memory for this run");
         OpenInMemory();
         return;
     }
-    _path = directory / std::string(FileName);
+    _path = file;
     std::string reason = "file is not a database";
     OpenResult result = PlausibleDatabaseFile(_path) ? TryOpen(_path.string(), reason) : OpenResult::Failed;
     if (result == OpenResult::Ok) {

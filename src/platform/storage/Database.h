@@ -59,10 +59,10 @@ public:
 
     struct InMemoryTag {};
     static constexpr InMemoryTag InMemory{};
-    static constexpr std::string_view FileName = "monster-parade.db";
 
-    // Opens (or creates) <directory>/monster-parade.db, recovering from a bad file.
-    explicit Database(const std::filesystem::path& directory, StorageErrorSink onError = {});
+    // Opens (or creates) the database file, recovering from a bad one. The application
+    // names the file; an empty path keeps the data in memory for this run (and says so).
+    explicit Database(const std::filesystem::path& file, StorageErrorSink onError = {});
     // A database that only lives in memory (tests, or a host that must not touch disk).
     explicit Database(InMemoryTag, StorageErrorSink onError = {});
     ~Database();
@@ -71,7 +71,7 @@ public:
 
     // False when running from memory because no file could be used.
     bool IsPersistent() const { return _persistent; }
-    // <directory>/monster-parade.db (empty for an in-memory database).
+    // The database file (empty for an in-memory database).
     const std::filesystem::path& FilePath() const { return _path; }
     // Where a bad file was moved on open (empty when none was).
     const std::filesystem::path& MovedAsidePath() const { return _movedAside; }
@@ -112,7 +112,7 @@ private:
     enum class OpenResult { Ok, Busy, Failed };
 
     bool ReadRow(Store store, std::string_view key, RowVisitor visit, void* context);
-    void OpenFile(const std::filesystem::path& directory);
+    void OpenFile(const std::filesystem::path& file);
     void StartCheckpointing();
     static int OnWalCommit(void* self, sqlite3* db, const char* schema, int frames);
     OpenResult TryOpen(const std::string& location, std::string& reason);

@@ -80,7 +80,7 @@ bool WriteIndex(PreferenceStore& prefs, SaveFileStore& save, int round, int inde
 }
 
 [[noreturn]] void WriteUntilKilled(const std::filesystem::path& dir, int round, int reportFd) {
-    Database db(dir);
+    Database db(storage_test::DatabaseFile(dir));
     if (!db.IsPersistent()) _exit(3);
     PreferenceStore prefs(db);
     SaveFileStore save(db);
@@ -145,13 +145,13 @@ TEST(CrashSafety, EveryReportedWriteSurvivesSigkill) {
         close(fds[0]);
         reportedPerRound.push_back(reported);
 
-        const std::filesystem::path file = dir.Path() / std::string(Database::FileName);
+        const std::filesystem::path file = storage_test::DatabaseFile(dir.Path());
         if (round > 0) {
             EXPECT_EQ(RawQuery(file, "PRAGMA quick_check"), "ok");
             EXPECT_EQ(RawQuery(file, "PRAGMA journal_mode"), "wal");
         }
         ErrorLog errors;
-        Database db(dir.Path(), errors.Sink());
+        Database db(storage_test::DatabaseFile(dir.Path()), errors.Sink());
         ASSERT_TRUE(db.IsPersistent());
         EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
         EXPECT_TRUE(db.MovedAsidePath().empty());

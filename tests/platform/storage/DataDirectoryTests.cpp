@@ -25,14 +25,15 @@ TEST(DataDirectory, ResolvesOverrideThenXdgThenHome) {
     const ResolveCase cases[] = {
         {"/games/saves", "/xdg", "/home/ann", "/games/saves"},
         {"relative/dir", "/xdg", "/home/ann", "relative/dir"},
-        {"", "/xdg", "/home/ann", "/xdg/monster-parade"},
-        {"", "", "/home/ann", "/home/ann/.local/share/monster-parade"},
-        {"", nullptr, "/home/ann", "/home/ann/.local/share/monster-parade"},
-        {"", "xdg/relative", "/home/ann", "/home/ann/.local/share/monster-parade"},
+        {"", "/xdg", "/home/ann", "/xdg/some-game"},
+        {"", "", "/home/ann", "/home/ann/.local/share/some-game"},
+        {"", nullptr, "/home/ann", "/home/ann/.local/share/some-game"},
+        {"", "xdg/relative", "/home/ann", "/home/ann/.local/share/some-game"},
         {"", nullptr, nullptr, ""},
     };
     for (const ResolveCase& c : cases) {
-        EXPECT_EQ(ResolveDataDirectory(c.overrideDir, c.xdgDataHome, c.home), fs::path(c.expected))
+        EXPECT_EQ(ResolveDataDirectory("some-game", c.overrideDir, c.xdgDataHome, c.home),
+                  fs::path(c.expected))
             << "override '" << c.overrideDir << "' xdg '" << (c.xdgDataHome ? c.xdgDataHome : "(unset)")
             << "'";
     }
@@ -40,23 +41,24 @@ TEST(DataDirectory, ResolvesOverrideThenXdgThenHome) {
 
 TEST(DataDirectory, CreatesMissingParentsAndAcceptsAnExistingDirectory) {
     TempDir dir;
-    const fs::path nested = dir.Path() / "a" / "b" / "monster-parade";
+    const fs::path nested = dir.Path() / "a" / "b" / "some-game";
     ErrorLog errors;
     EXPECT_TRUE(CreateDataDirectory(nested, errors.Sink()));
     EXPECT_TRUE(fs::is_directory(nested));
     EXPECT_TRUE(CreateDataDirectory(nested, errors.Sink()));
     EXPECT_TRUE(errors.lines.empty());
 
-    const fs::path prepared = PrepareDataDirectory((dir.Path() / "override").string(), errors.Sink());
+    const fs::path prepared =
+        PrepareDataDirectory("some-game", (dir.Path() / "override").string(), errors.Sink());
     EXPECT_EQ(prepared, dir.Path() / "override");
     EXPECT_TRUE(fs::is_directory(prepared));
 }
 
 TEST(DataDirectory, AFileInTheWayIsReported) {
     TempDir dir;
-    storage_test::WriteFileBytes(dir.Path() / "monster-parade", "x");
+    storage_test::WriteFileBytes(dir.Path() / "some-game", "x");
     ErrorLog errors;
-    EXPECT_FALSE(CreateDataDirectory(dir.Path() / "monster-parade", errors.Sink()));
+    EXPECT_FALSE(CreateDataDirectory(dir.Path() / "some-game", errors.Sink()));
     EXPECT_EQ(errors.lines.size(), 1u);
     EXPECT_FALSE(CreateDataDirectory({}, errors.Sink()));
     EXPECT_EQ(errors.lines.size(), 2u);

@@ -27,7 +27,7 @@ using storage_test::TempDir;
 using storage_test::WriteFileBytes;
 
 fs::path DbFile(const fs::path& dir) {
-    return dir / std::string(Database::FileName);
+    return storage_test::DatabaseFile(dir);
 }
 
 fs::path WithSuffix(fs::path path, const char* suffix) {
@@ -44,7 +44,7 @@ std::string RandomBytes(size_t count, unsigned seed) {
 
 // A real database with enough rows to span many pages, cleanly closed.
 void WriteRealDatabase(const fs::path& dir) {
-    Database db(dir);
+    Database db(storage_test::DatabaseFile(dir));
     SaveFileStore save(db);
     for (int i = 0; i < 400; ++i)
         save.Set("record" + std::to_string(i), std::vector<int>(20, i));
@@ -101,7 +101,7 @@ TEST(DatabaseRecovery, BadFilesAreMovedAsideAndReplacedByAFreshDatabase) {
 
         ErrorLog errors;
         {
-            Database db(dir.Path(), errors.Sink());
+            Database db(storage_test::DatabaseFile(dir.Path()), errors.Sink());
             EXPECT_TRUE(db.IsPersistent());
             EXPECT_TRUE(errors.Contains("moved it aside")) << (errors.lines.empty() ? "" : errors.lines[0]);
             ASSERT_FALSE(db.MovedAsidePath().empty());
@@ -119,7 +119,7 @@ TEST(DatabaseRecovery, BadFilesAreMovedAsideAndReplacedByAFreshDatabase) {
         }
         // The fresh file is a good one.
         ErrorLog reopenErrors;
-        Database db(dir.Path(), reopenErrors.Sink());
+        Database db(storage_test::DatabaseFile(dir.Path()), reopenErrors.Sink());
         EXPECT_TRUE(reopenErrors.lines.empty());
         EXPECT_TRUE(db.MovedAsidePath().empty());
         EXPECT_EQ(PreferenceStore(db).GetInt("Level"), 3);
@@ -132,7 +132,7 @@ TEST(DatabaseRecovery, EveryBadFileIsKept) {
     for (unsigned round = 0; round < 3; ++round) {
         WriteFileBytes(DbFile(dir.Path()), RandomBytes(4096, round));
         ErrorLog errors;
-        Database db(dir.Path(), errors.Sink());
+        Database db(storage_test::DatabaseFile(dir.Path()), errors.Sink());
         aside.push_back(db.MovedAsidePath());
     }
     for (unsigned round = 0; round < 3; ++round)
@@ -142,7 +142,7 @@ TEST(DatabaseRecovery, EveryBadFileIsKept) {
 TEST(DatabaseRecovery, AFileLockedByAnotherProcessIsLeftAlone) {
     TempDir dir;
     {
-        Database db(dir.Path());
+        Database db(storage_test::DatabaseFile(dir.Path()));
         PreferenceStore(db).SetInt("Level", 9);
     }
     // Exclusive locking mode keeps every other connection out, readers included.
@@ -153,7 +153,7 @@ TEST(DatabaseRecovery, AFileLockedByAnotherProcessIsLeftAlone) {
         SQLITE_OK);
     {
         ErrorLog errors;
-        Database db(dir.Path(), errors.Sink());
+        Database db(storage_test::DatabaseFile(dir.Path()), errors.Sink());
         EXPECT_FALSE(db.IsPersistent());
         EXPECT_TRUE(errors.Contains("locked"));
         EXPECT_TRUE(db.MovedAsidePath().empty());
@@ -162,13 +162,13 @@ TEST(DatabaseRecovery, AFileLockedByAnotherProcessIsLeftAlone) {
     }
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    Database db(dir.Path());
+    Database db(storage_test::DatabaseFile(dir.Path()));
     EXPECT_EQ(PreferenceStore(db).GetInt("Level"), 9);
 }
 
 // The directory cannot hold a database at all: the store keeps working from memory.
 void ExpectInMemoryFallback(const fs::path& dir, ErrorLog& errors) {
-    Database db(dir, errors.Sink());
+    Database db(storage_test::DatabaseFile(dir), errors.Sink());
     EXPECT_FALSE(db.IsPersistent());
     EXPECT_TRUE(errors.Contains("in memory"));
     PreferenceStore prefs(db);

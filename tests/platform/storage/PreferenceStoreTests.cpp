@@ -75,7 +75,7 @@ const PreferenceCase PreferenceCases[] = {
 
 TEST(PreferenceStore, TypedRoundTripAndOtherTypesReadAsDefault) {
     TempDir dir;
-    Database db(dir.Path());
+    Database db(storage_test::DatabaseFile(dir.Path()));
     PreferenceStore prefs(db);
     for (const PreferenceCase& c : PreferenceCases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +101,7 @@ TEST(PreferenceStore, OverwritingWithAnotherTypeReplacesTheValue) {
 TEST(PreferenceStore, ReopenPersistsBothStoresSeparately) {
     TempDir dir;
     {
-        Database db(dir.Path());
+        Database db(storage_test::DatabaseFile(dir.Path()));
         PreferenceStore prefs(db);
         SaveFileStore save(db);
         prefs.SetInt("Level", 12);
@@ -112,7 +112,7 @@ TEST(PreferenceStore, ReopenPersistsBothStoresSeparately) {
         prefs.Save();
     }
     ErrorLog errors;
-    Database db(dir.Path(), errors.Sink());
+    Database db(storage_test::DatabaseFile(dir.Path()), errors.Sink());
     PreferenceStore prefs(db);
     SaveFileStore save(db);
     EXPECT_TRUE(errors.lines.empty());
@@ -160,7 +160,7 @@ const char* const HostileTexts[] = {
 TEST(PreferenceStore, KeysAndValuesAreStoredLiterally) {
     TempDir dir;
     {
-        Database db(dir.Path());
+        Database db(storage_test::DatabaseFile(dir.Path()));
         PreferenceStore prefs(db);
         prefs.SetInt("plain", 5);
         // Nothing matches a key that only looks like a condition.
@@ -169,7 +169,7 @@ TEST(PreferenceStore, KeysAndValuesAreStoredLiterally) {
         for (const char* text : HostileTexts)
             EXPECT_TRUE(prefs.SetString(text, std::string("v:") + text));
     }
-    Database db(dir.Path());
+    Database db(storage_test::DatabaseFile(dir.Path()));
     PreferenceStore prefs(db);
     std::vector<std::string> expected(std::begin(HostileTexts), std::end(HostileTexts));
     expected.push_back("plain");

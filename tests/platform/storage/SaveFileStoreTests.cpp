@@ -95,13 +95,13 @@ const SaveCase SaveCases[] = {
 TEST(SaveFileStore, TypedRoundTripAndOtherTypesLeaveTheTargetUnchanged) {
     TempDir dir;
     {
-        Database db(dir.Path());
+        Database db(storage_test::DatabaseFile(dir.Path()));
         SaveFileStore save(db);
         for (const SaveCase& c : SaveCases)
             std::visit([&](const auto& v) { EXPECT_TRUE(save.Set(c.name, v)); }, c.value);
     }
     // Read back after reopening, so the values come from the file.
-    Database db(dir.Path());
+    Database db(storage_test::DatabaseFile(dir.Path()));
     const SaveFileStore save(db);
     for (const SaveCase& c : SaveCases) {
         SCOPED_TRACE(c.name);

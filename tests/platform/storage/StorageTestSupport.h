@@ -15,6 +15,11 @@
 
 namespace engine::storage_test {
 
+// The database file the tests keep in a scratch directory.
+inline std::filesystem::path DatabaseFile(const std::filesystem::path& dir) {
+    return dir / "store.db";
+}
+
 class TempDir {
 public:
     TempDir() {

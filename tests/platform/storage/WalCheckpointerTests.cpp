@@ -17,7 +17,7 @@ namespace {
 // has to keep the log short: once it has caught up, the next write starts the log over.
 TEST(WalCheckpointer, KeepsTheLogShortWhileWritesContinue) {
     storage_test::TempDir dir;
-    Database db(dir.Path());
+    Database db(storage_test::DatabaseFile(dir.Path()));
     PreferenceStore prefs(db);
     int written = 0;
     for (; written < 3000; ++written)
@@ -37,7 +37,7 @@ TEST(WalCheckpointer, KeepsTheLogShortWhileWritesContinue) {
 TEST(WalCheckpointer, FlushCopiesTheLogIntoTheFile) {
     storage_test::TempDir dir;
     {
-        Database db(dir.Path());
+        Database db(storage_test::DatabaseFile(dir.Path()));
         PreferenceStore prefs(db);
         for (int i = 0; i < 20; ++i)
             prefs.SetInt("Key" + std::to_string(i), i);
@@ -46,8 +46,8 @@ TEST(WalCheckpointer, FlushCopiesTheLogIntoTheFile) {
         std::filesystem::copy_file(db.FilePath(), dir.Path() / "copy.db");
     }
     std::filesystem::create_directories(dir.Path() / "copy");
-    std::filesystem::rename(dir.Path() / "copy.db", dir.Path() / "copy" / Database::FileName);
-    Database copy(dir.Path() / "copy");
+    std::filesystem::rename(dir.Path() / "copy.db", storage_test::DatabaseFile(dir.Path() / "copy"));
+    Database copy(storage_test::DatabaseFile(dir.Path() / "copy"));
     EXPECT_EQ(PreferenceStore(copy).GetInt("Key19", -1), 19);
 }
 

@@ -27,7 +27,7 @@ class DesktopTextMeasurer;
 struct DesktopOptions {
     int width = 720; // window size in screen coordinates (portrait by default)
     int height = 1280;
-    std::string title = "Monster Parade";
+    std::string title; // the window's title; the application names itself
     bool vsync = true;
     bool resizable = true;
     bool hidden = false; // tests may run without showing the window
