@@ -5,7 +5,7 @@
 #include "apps/monster-parade/GameSession.h"
 #include "content/GameContent.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
+#include "scenes/GameScenes.h"
 #include "platform/core/Log.h"
 #include "platform/host/HeadlessHost.h"
 

@@ -12,7 +12,7 @@
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
 #include "content/LevelPreview.h"
-#include "game/flow/GameScenes.h"
+#include "scenes/GameScenes.h"
 #include "platform/core/Log.h"
 #include "tools/MonsterLineup.h"
 

@@ -1,8 +1,6 @@
 #include "common/CollectableController.h"
 
 #include "common/ParticlePoolController.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameplayController.h"
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
 #include "platform/physics/Collider.h"
@@ -53,11 +51,6 @@ void CollectableController::CollectNoAnim() {
 void CollectableController::AnimateCollectNewVersion() {
     if (colllider) colllider->SetEnabled(false);
     if (glowParticle) glowParticle->Stop();
-    GameManager* gm = GameManager::Instance;
-    auto* effects =
-        gm && gm->gameplayController
-            ? dynamic_cast<ParticlePoolController*>(gm->gameplayController->particlePoolController)
-            : nullptr;
     if (effects)
         effects->PlayCollectableActivate(transform()->position() + engine::Vector3::up() * 0.5f,
                                          engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f), 1.0f, amount < 0);

@@ -13,6 +13,8 @@ class ParticleSystem;
 
 namespace Game {
 
+class ParticlePoolController;
+
 class CollectableController : public engine::Component {
 public:
     // Amount of a bad pile once the remote settings are applied.
@@ -30,6 +32,8 @@ public:
     // The trigger the runner touches, on the layer "Collectable".
     engine::Collider* colllider = nullptr;
     bool isKey = false;
+    // The scene's collect effects (set by the pool; none plays when absent).
+    ParticlePoolController* effects = nullptr;
 
     // Applies the remote money multiplier (the flag is the remote event's argument).
     void SetRemoteValues(bool flag);

@@ -25,6 +25,7 @@ CollectableController* CollectableControllerPool::CreateCopy(engine::Transform* 
             engine::Log::Str("Collectable template \"", go->name(), "\" has no CollectableController"));
         return nullptr;
     }
+    c->effects = effects;
     if (!_scaleCaptured) {
         scale = go->transform()->localScale();
         _scaleCaptured = true;

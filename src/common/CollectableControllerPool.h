@@ -10,6 +10,7 @@
 namespace Game {
 
 class CollectableController;
+class ParticlePoolController;
 
 class CollectableControllerPool : public engine::Component {
 public:
@@ -20,6 +21,8 @@ public:
     // Builds an object whose root carries the CollectableController.
     engine::Prefab poolObject;
     engine::Transform* poolParent = nullptr;
+    // The collect effects every pile of this pool plays (may be absent).
+    ParticlePoolController* effects = nullptr;
     // The template's local scale, taken from the first copy the pool makes.
     engine::Vector3 scale = engine::Vector3::one();
 

@@ -1,14 +1,6 @@
 #include "common/ParticlePoolController.h"
 
-#include "game/flow/GameManager.h"
-#include "game/flow/GameplayController.h"
-
 namespace Game {
-
-void ParticlePoolController::Start() {
-    if (GameManager::Instance && GameManager::Instance->gameplayController)
-        GameManager::Instance->gameplayController->particlePoolController = this;
-}
 
 void ParticlePoolController::PlayCollectableActivate(engine::Vector3 position, engine::Quaternion rotation,
                                                      float scaleMultiplier, bool isBadCollectable) {

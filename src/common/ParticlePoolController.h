@@ -1,5 +1,6 @@
 #pragma once
-// The scene's pools of collect effects for road money piles.
+// The scene's pools of collect effects for road money piles. The level's
+// systems make it and hand it to the gameplay hub and the piles' pool.
 #include "common/ParticlePool.h"
 
 namespace Game {
@@ -19,9 +20,6 @@ public:
     // The graphics quality in force (0 = Low uses the light effect); follows the quality setting.
     void CheckQuality(int quality) { _graphicQuality = quality; }
     int graphicQuality() const { return _graphicQuality; }
-
-protected:
-    void Start() override;
 
 private:
     int _graphicQuality = 1;

@@ -58,6 +58,7 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
         effectPool("BadCollectableActivateDropPool", Effect::BadCollectDrop);
     effects->collectableActivatePoolLight = effectPool("CollectableActivatePoolLight", Effect::CollectLight);
     self->particlePoolController = effects;
+    collectables->effects = effects;
 
     auto* monsterEffects =
         GameObject::Create("MonsterParticlePools", rt)->AddComponent<MonsterParticlePools>();

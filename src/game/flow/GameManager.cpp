@@ -10,7 +10,6 @@
 #include "platform/services/Http.h"
 #include "platform/tween/Tweens.h"
 #include "services/ads/ZeltoSDKManager.h"
-#include "ui/panels/ChestPanel.h"
 
 namespace Game {
 
@@ -65,7 +64,7 @@ void GameManager::Awake() {
     _currentGameState = GameState::None;
     _battleToken = FinishController::OnBattleFinished.Subscribe([this](int res) { CheckStatus(res); });
     // Subscribed before the chest controller's own handler, so CloseChest runs first.
-    _chestToken = UI::Panels::ChestPanel::OnChestFinished.Subscribe([this] { CloseChest(); });
+    if (chestFinished) _chestToken = chestFinished->Subscribe([this] { CloseChest(); });
     if (chest) chest->Init();
 }
 
@@ -78,7 +77,7 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
     FinishController::OnBattleFinished.Unsubscribe(_battleToken);
-    UI::Panels::ChestPanel::OnChestFinished.Unsubscribe(_chestToken);
+    if (chestFinished) chestFinished->Unsubscribe(_chestToken);
     if (gameplayController) gameplayController->OnGameplayFinished.Unsubscribe(_finishedToken);
     if (Instance == this) Instance = nullptr;
 }

@@ -32,6 +32,8 @@ public:
     GameplayController* gameplayController = nullptr;
     std::vector<PanelTransition> fadeTransitionList;
     ChestFlow* chest = nullptr;
+    // Raised when the chest panel's opening sequence ends; the scene hands in the panel's event.
+    engine::Event<>* chestFinished = nullptr;
     CameraFlow* cameraController = nullptr;
     SplineMeshPool* splineMeshPool = nullptr;
     MonsterParticlePools* monsterParticlePools = nullptr;

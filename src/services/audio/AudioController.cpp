@@ -3,9 +3,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "game/flow/GameManager.h"
-#include "game/flow/GameplayController.h"
-#include "game/runner/RunChecker.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/RemoteConfigValues.h"
 #include "platform/audio/AudioSystem.h"
@@ -90,17 +87,12 @@ void AudioController::Awake() {
 }
 
 void AudioController::Start() {
-    if (GameManager::Instance) gameplayController = GameManager::Instance->gameplayController;
-    _startedToken = RunChecker::OnStartedRunning.Subscribe([this] { _isPlayerRunning = true; });
-    _stoppedToken = RunChecker::OnStoppedRunning.Subscribe([this] { _isPlayerRunning = false; });
     if (engine::AudioSystem* audio = engine::AudioSystem::Get())
         _muteToken = audio->OnDeviceMuteChanged.Subscribe([this](bool) { CheckAudioEnabled(); });
     CheckAudioEnabled();
 }
 
 void AudioController::OnDestroy() {
-    RunChecker::OnStartedRunning.Unsubscribe(_startedToken);
-    RunChecker::OnStoppedRunning.Unsubscribe(_stoppedToken);
     if (engine::AudioSystem* audio = engine::AudioSystem::Get()) {
         audio->OnDeviceMuteChanged.Unsubscribe(_muteToken);
         for (engine::AudioSource* s : {audioSource, audioSource2, audioSourceFootstep})
@@ -111,7 +103,7 @@ void AudioController::OnDestroy() {
 }
 
 void AudioController::CheckAudioEnabled() {
-    if (!GameManager::IsAudioEnabled()) {
+    if (!PlayerPrefKeys::GetIsAudioEnabled()) {
         enabled = false;
         return;
     }
@@ -165,7 +157,7 @@ void AudioController::AudioTest(AudioType type) {
 
 void AudioController::Update() {
     if (!enabled || !playFootsteps || !_isPlayerRunning || footstepClips.empty()) return;
-    if (!gameplayController || !gameplayController->IsActive()) return;
+    if (!isGameplayActive || !isGameplayActive()) return;
     float now = engine::Time::time();
     if (now - _footstepTimer < footstepSpeed) return;
     // The upper bound is exclusive, so the array's last clip is never picked.

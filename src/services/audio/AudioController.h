@@ -1,8 +1,10 @@
 #pragma once
 // The game's one sound-effect player: plays effects by kind on two alternating
 // sources, raises the pitch of quick repeats (combos) and plays footsteps while
-// the runner runs.
+// the runner runs. The game tells it when the runner runs and whether a level
+// is in play (see GameAudioLink).
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,6 @@
 #include "services/audio/AudioType.h"
 
 namespace Game {
-
-class GameplayController;
 
 struct AudioClipInfo {
     const engine::AudioClip* audioClip = nullptr;
@@ -35,13 +35,16 @@ public:
     float footstepSpeed = 0.3f;
     float comboPitchIncrease = 0.08f;
     bool enabled = false;
-    GameplayController* gameplayController = nullptr;
+    // Whether a level is in play; footsteps sound only then (never when unset).
+    std::function<bool()> isGameplayActive;
 
     // Reads the kinds' clips and settings from a content file (see assets/audio/effects.json).
     bool LoadSettings(const std::string& path);
     void RequestAudio(AudioType type);
     void AudioTest(AudioType type);
     void CheckAudioEnabled();
+    // The runner entered (true) or left (false) its run.
+    void SetPlayerRunning(bool running) { _isPlayerRunning = running; }
 
     int index() const { return _index; }
     bool isPlayerRunning() const { return _isPlayerRunning; }
@@ -61,7 +64,7 @@ private:
     std::array<int, kAudioTypeCount> _audioCombos{};
     std::array<float, kAudioTypeCount> _audioComboRecordTimes{};
     std::array<bool, kAudioTypeCount> _hasCombo{};
-    engine::EventToken _startedToken, _stoppedToken, _muteToken;
+    engine::EventToken _muteToken;
 };
 
 } // namespace Game

@@ -11,7 +11,6 @@
 #include "persistence/RemoteConfigValues.h"
 #include "platform/host/HeadlessHost.h"
 #include "services/analytics/Analytics.h"
-#include "ui/panels/ChestPanel.h"
 
 using namespace Game;
 using engine::HeadlessHost;
@@ -46,6 +45,7 @@ class GameFlowTest : public ::testing::Test {
 protected:
     FakeLevels levels;
     FakeChest chest;
+    engine::Event<> chestFinished; // the chest panel's event
     std::unique_ptr<HeadlessHost> host;
     GameManager* gm = nullptr;
     GameplayController* gc = nullptr;
@@ -63,6 +63,7 @@ protected:
         gm = engine::GameObject::Create("Flow", root->transform())->AddComponent<GameManager>();
         gm->gameplayController = gc;
         gm->chest = &chest;
+        gm->chestFinished = &chestFinished;
         w.EndBatch();
         gm->OnGameStateChanged.Subscribe([this](GameState a, GameState b) { changes.push_back({a, b}); });
         host->Step(); // Start: enters Loading
@@ -147,7 +148,7 @@ TEST_F(GameFlowTest, ChestComesBeforeTheArcadeVisit) {
     gm->FullyFinishGameplay();
     EXPECT_EQ(gm->CurrentGameState(), GameState::Chest);
     EXPECT_EQ(levels.prepared, preparedBefore); // the chest path builds no level yet
-    UI::Panels::ChestPanel::OnChestFinished.Raise();
+    chestFinished.Raise();
     EXPECT_EQ(gm->CurrentGameState(), GameState::ArcadeIdle);
     EXPECT_EQ(levels.prepared, preparedBefore + 1);
     gm->UnloadArcadeIdle();

@@ -2,9 +2,6 @@
 
 #include <set>
 
-#include "game/flow/GameManager.h"
-#include "game/flow/GameplayController.h"
-#include "game/runner/RunChecker.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
 #include "persistence/RemoteConfigValues.h"
@@ -19,15 +16,14 @@ class AudioControllerTest : public ::testing::Test {
 protected:
     std::unique_ptr<engine::HeadlessHost> host;
     AudioController* audio = nullptr;
-    GameplayController* gameplay = nullptr;
+    bool levelInPlay = false;
 
     void SetUp() override {
         Prefs::UseFreshMemoryStore();
         RemoteConfigValues::RestoreDefaults();
         host = std::make_unique<engine::HeadlessHost>();
         audio = engine::GameObject::Create("Audio")->AddComponent<AudioController>();
-        gameplay = engine::GameObject::Create("Hub")->AddComponent<GameplayController>();
-        audio->gameplayController = gameplay;
+        audio->isGameplayActive = [this] { return levelInPlay; };
         host->Step();
     }
     void TearDown() override {
@@ -123,11 +119,13 @@ TEST_F(AudioControllerTest, FootstepsOnlyWhileRunningAndNeverTheLastClip) {
         }
         return played;
     };
-    gameplay->StartGameplay();
+    levelInPlay = true;
     EXPECT_TRUE(playedWith({a, b, c}).empty()); // not running yet
-    RunChecker::OnStartedRunning.Raise();
+    audio->SetPlayerRunning(true);
     EXPECT_EQ(playedWith({a, b, c}), (std::set<const engine::AudioClip*>{a, b}));
     EXPECT_EQ(playedWith({c}), (std::set<const engine::AudioClip*>{c}));
-    RunChecker::OnStoppedRunning.Raise();
+    levelInPlay = false;
+    EXPECT_TRUE(playedWith({a, b, c}).empty()); // running, but no level in play
+    audio->SetPlayerRunning(false);
     EXPECT_FALSE(audio->isPlayerRunning());
 }

@@ -1,6 +1,7 @@
-#include "game/flow/GameScenes.h"
+#include "scenes/GameScenes.h"
 
 #include "content/LevelSystems.h"
+#include "game/flow/GameAudioLink.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
@@ -25,6 +26,7 @@
 #include "services/ads/GameSetting.h"
 #include "services/ads/ZeltoSDKManager.h"
 #include "services/audio/AudioController.h"
+#include "ui/panels/ChestPanel.h"
 #include "ui/panels/LoadingPanel.h"
 
 namespace Game {
@@ -80,6 +82,7 @@ void BuildSplash(engine::Scene&) {
 void BuildMain(const std::shared_ptr<const GameContent>& content) {
     GameObject* root = GameObject::Create("GameManager");
     auto* gm = root->AddComponent<GameManager>();
+    gm->chestFinished = &UI::Panels::ChestPanel::OnChestFinished;
     // Input first, so every reader sees this frame's drag.
     GameObject::Create("InputHandler", root->transform())->AddComponent<InputHandler>();
 
@@ -97,8 +100,11 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     gm->gameplayController = gameplay;
     gameplay->zeltoSDKManager =
         GameObject::Create("ZeltoSDKManager", root->transform())->AddComponent<ZeltoSDKManager>();
-    gameplay->audioController =
-        GameObject::Create("AudioController", root->transform())->AddComponent<AudioController>();
+    GameObject* sound = GameObject::Create("AudioController", root->transform());
+    gameplay->audioController = sound->AddComponent<AudioController>();
+    auto* soundLink = sound->AddComponent<GameAudioLink>();
+    soundLink->audio = gameplay->audioController;
+    soundLink->gameplay = gameplay;
 
     // Levels, the monster catalogue and the scene-wide pools.
     LevelSystems* levels = LevelSystems::Create(content, root->transform(), gameplay);

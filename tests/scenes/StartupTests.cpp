@@ -5,7 +5,6 @@
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LoadingHandler.h"
 #include "persistence/Prefs.h"
@@ -13,6 +12,7 @@
 #include "persistence/RemoteConfigValues.h"
 #include "persistence/SaveFile.h"
 #include "platform/host/HeadlessHost.h"
+#include "scenes/GameScenes.h"
 
 using namespace Game;
 
