@@ -7,7 +7,6 @@
 
 #include "content/ContentLoader.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LoadingHandler.h"
@@ -18,6 +17,7 @@
 #include "persistence/RemoteConfigValues.h"
 #include "persistence/SaveFile.h"
 #include "platform/host/HeadlessHost.h"
+#include "scenes/GameScenes.h"
 #include "services/analytics/Analytics.h"
 
 namespace RunnerTest {
