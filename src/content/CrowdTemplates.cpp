@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "art/ArtKit.h"
+#include "art/CharacterBuilder.h"
 #include "content/RoadLayers.h"
 #include "game/battle/FollowersController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ClipLibrary.h"
-#include "platform/art/ArtKit.h"
-#include "platform/art/CharacterBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"

@@ -10,7 +10,6 @@
 #include "content/ContentLoader.h"
 #include "game/battle/FollowersController.h"
 #include "game/flow/GameManager.h"
-#include "game/flow/GameScenes.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LoadingHandler.h"
@@ -19,6 +18,7 @@
 #include "persistence/RemoteConfigValues.h"
 #include "persistence/SaveFile.h"
 #include "platform/host/HeadlessHost.h"
+#include "scenes/GameScenes.h"
 #include "services/quality/GraphicQualityController.h"
 
 namespace CrowdTest {
