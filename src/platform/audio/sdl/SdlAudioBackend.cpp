@@ -1,6 +1,7 @@
 #include "platform/audio/sdl/SdlAudioBackend.h"
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/sdl/AlsaQuiet.h"
 
 #include <cmath>
 
@@ -35,26 +36,36 @@ bool SdlAudioBackend::OpenDevice() {
     // No allowed changes: SDL converts to the hardware's format, so the mixer's format stays fixed.
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (_device == 0) {
-        Report(std::string("audio: cannot open a device: ") + SDL_GetError());
+        _noDeviceReason = std::string("cannot open a device: ") + SDL_GetError();
         return false;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     _name = std::string("sdl:") + (driver ? driver : "unknown");
     _dummy = _name == "sdl:dummy";
-    SDL_PauseAudioDevice(_device, 0);
     return true;
 }
 
 bool SdlAudioBackend::Open() {
     if (_device != 0) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        _subsystem = true;
-        if (OpenDevice()) return true;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        _subsystem = false;
-    } else {
-        Report(std::string("audio: cannot start SDL audio: ") + SDL_GetError());
+    _noDeviceReason.clear();
+    {
+        // Without a sound card the probe's library lines say no more than the one line below.
+        AlsaQuiet quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            _subsystem = true;
+            if (!OpenDevice()) {
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                _subsystem = false;
+            }
+        } else {
+            _noDeviceReason = std::string("cannot start SDL audio: ") + SDL_GetError();
+        }
     }
+    if (_device != 0) {
+        SDL_PauseAudioDevice(_device, 0);
+        return true;
+    }
+    Report("no audio device: sound off");
 
     // No usable device: SDL's dummy driver consumes the mix at real-time pace, so playback still ends.
     // Override priority, so that a failing driver named in the environment does not win.
@@ -65,7 +76,12 @@ bool SdlAudioBackend::Open() {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         _subsystem = true;
-        if (!OpenDevice()) {
+        const std::string reason = _noDeviceReason;
+        if (OpenDevice()) {
+            SDL_PauseAudioDevice(_device, 0);
+        } else {
+            Report("audio: SDL's dummy driver: " + _noDeviceReason);
+            _noDeviceReason = reason;
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             _subsystem = false;
         }
@@ -77,7 +93,6 @@ bool SdlAudioBackend::Open() {
 #else
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, previous ? saved.c_str() : nullptr, SDL_HINT_OVERRIDE);
 #endif
-    if (_device == 0) Report("audio: no sound device; running silent");
     return _device != 0;
 }
 

@@ -11,7 +11,8 @@ namespace engine {
 class AudioMixer;
 
 // Plays an AudioMixer through an SDL2 audio device. SDL's device thread calls the mixer from its
-// callback, under the device lock. When no real device opens, SDL's "dummy" driver is tried; when
+// callback, under the device lock. When no real device opens, the error sink gets the one line
+// "no audio device: sound off" (NoDeviceReason() says why) and SDL's "dummy" driver is tried; when
 // that fails too, Update keeps the mixer's clock running so the game behaves as with sound.
 class SdlAudioBackend final : public AudioBackend {
 public:
@@ -30,6 +31,8 @@ public:
     // "sdl:<driver>", or "sdl:none" without a device.
     std::string_view Name() const override { return _name; }
     bool IsDummy() const { return _dummy; }
+    // Why the last Open found no real device (empty when it found one).
+    const std::string& NoDeviceReason() const { return _noDeviceReason; }
 
 private:
     static void SDLCALL Callback(void* userdata, Uint8* stream, int len);
@@ -42,6 +45,7 @@ private:
     bool _subsystem = false;
     bool _dummy = false;
     std::string _name = "sdl:none";
+    std::string _noDeviceReason;
     double _pendingFrames = 0.0;
 };
 

@@ -71,8 +71,10 @@ DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) 
 
     if (_options.audio) {
         if (AudioSystem* audio = _world->GetSystem<AudioSystem>()) {
-            auto backend = std::make_unique<SdlAudioBackend>(audio->mixer());
+            auto backend = std::make_unique<SdlAudioBackend>(
+                audio->mixer(), [](std::string_view line) { Log::Warning(line); });
             backend->Open();
+            if (!backend->NoDeviceReason().empty()) Log::Info("audio: " + backend->NoDeviceReason());
             audio->SetBackend(std::move(backend));
         }
     }
