@@ -24,8 +24,9 @@ public:
     ScratchDatabase() {
         std::string pattern = (std::filesystem::temp_directory_path() / "bm-storage-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) _dir = pattern;
-        database.emplace(_dir / "store.db");
+        database.emplace(file());
     }
+    std::filesystem::path file() const { return _dir / "store.db"; }
     ~ScratchDatabase() {
         database.reset();
         std::error_code error;
@@ -101,6 +102,33 @@ void BM_SaveListWrite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SaveListWrite)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Opening (and closing) a store of range(0) MiB: range(1) = 1 runs the full page check
+// on every open, 0 the default, where a cleanly closed large file is not checked again.
+void BM_OpenLargeStore(benchmark::State& state) {
+    ScratchDatabase scratch;
+    {
+        engine::PreferenceStore prefs(*scratch.database);
+        const std::string value(64 * 1024, 'v');
+        for (int64_t i = 0; i < state.range(0) * 16; ++i)
+            prefs.SetString("Blob" + std::to_string(i), value);
+        scratch.database.reset(); // a clean close
+    }
+    engine::DatabaseOptions options;
+    if (state.range(1) == 1) options.alwaysCheckBytes = UINT64_MAX;
+    const uintmax_t bytes = std::filesystem::file_size(scratch.file());
+    for (auto _ : state) {
+        engine::Database db(scratch.file(), {}, options);
+        if (db.CheckedPagesOnOpen() != (state.range(1) == 1)) state.SkipWithError("unexpected page check");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_OpenLargeStore)
+    ->Args({16, 1})
+    ->Args({256, 1})
+    ->Args({256, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

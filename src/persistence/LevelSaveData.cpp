@@ -17,7 +17,7 @@ void LevelSaveData::SetLevel(int level) {
 }
 
 int LevelSaveData::IncreaseLevel() {
-    const int level = GetLevel() + 1;
+    const int level = std::min(GetLevel() + 1, Game::PlayerPrefKeys::MaxLevel);
     SetLevel(level);
     return level;
 }

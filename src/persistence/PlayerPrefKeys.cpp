@@ -1,5 +1,6 @@
 #include "persistence/PlayerPrefKeys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -62,13 +63,20 @@ void PlayerPrefKeys::SetIsAudioEnabled(bool enabled) {
 }
 
 int PlayerPrefKeys::GetLevel() {
-    return GetOrCreateInt(Level, 1);
+    const int level = GetOrCreateInt(Level, 1);
+    if (level >= 1 && level <= MaxLevel) return level;
+    // A damaged or edited store: play the nearest valid level, and store it so this is said once.
+    const int nearest = level < 1 ? 1 : MaxLevel;
+    engine::Log::Warning(engine::Log::Str("Stored level number ", level, " is outside 1 to ", MaxLevel,
+                                          "; playing level ", nearest));
+    SetLevel(nearest);
+    return nearest;
 }
 void PlayerPrefKeys::SetLevel(int level) {
     Prefs::SetInt(Level, level);
 }
 int PlayerPrefKeys::IncreaseLevel() {
-    const int level = GetLevel() + 1;
+    const int level = std::min(GetLevel() + 1, MaxLevel);
     SetLevel(level);
     return level;
 }

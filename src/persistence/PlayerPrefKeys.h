@@ -59,10 +59,12 @@ public:
     static bool GetIsAudioEnabled();
     static void SetIsAudioEnabled(bool enabled);
 
+    // Level numbers run from 1 to MaxLevel; a stored number outside reads as the nearest one.
+    static constexpr int MaxLevel = 1'000'000'000;
     // Created on first read: an absent key is stored with its default.
     static int GetLevel();
     static void SetLevel(int level);
-    // Stores level + 1 and returns it.
+    // Stores level + 1 (at most MaxLevel) and returns it.
     static int IncreaseLevel();
     static int GetCoin();
     static void SetCoin(int coin);

@@ -39,6 +39,7 @@ protected:
 
     engine::PreferenceStore& prefs() { return *_prefs; }
     engine::SaveFileStore& saves() { return *_saves; }
+    engine::Database& database() { return *_database; }
 
 private:
     void Open() {

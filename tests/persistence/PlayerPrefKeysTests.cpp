@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "PersistenceTestSupport.h"
 #include "persistence/LevelSaveData.h"
 #include "persistence/PlayerPrefKeys.h"
+#include "platform/core/Log.h"
 
 using Game::PlayerPrefKeys;
 using Game::Prefs;
@@ -146,6 +148,39 @@ TEST_F(PlayerPrefKeysTest, LevelCountsUpAndDownFromOne) {
     prefs().SetInt("Level", 0);
     EXPECT_EQ(Save::LevelSaveData::DecreaseLevel(), 1);
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), 1);
+}
+
+// A stored level number out of range (a damaged or edited store) reads as the nearest valid one,
+// says so in one line, and is stored back so the next read is quiet.
+TEST_F(PlayerPrefKeysTest, AnOutOfRangeLevelReadsAsTheNearestValidOne) {
+    struct Case {
+        int64_t stored;
+        int expected;
+        bool logged;
+    };
+    const Case cases[] = {
+        {1099511627776, PlayerPrefKeys::MaxLevel, true},
+        {-5, 1, true},
+        {0, 1, true},
+        {std::numeric_limits<int64_t>::min(), 1, true},
+        {std::numeric_limits<int>::max(), PlayerPrefKeys::MaxLevel, true},
+        {PlayerPrefKeys::MaxLevel, PlayerPrefKeys::MaxLevel, false},
+        {57, 57, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::Log::Clear();
+        ASSERT_TRUE(database().WriteInteger(engine::Database::Store::Preferences, "Level",
+                                            engine::Database::ValueType::Int, c.stored));
+        EXPECT_EQ(PlayerPrefKeys::GetLevel(), c.expected);
+        EXPECT_EQ(Save::LevelSaveData::GetLevel(), c.expected);
+        EXPECT_EQ(engine::Log::Count(engine::Log::Level::Warning), c.logged ? 1 : 0);
+        EXPECT_EQ(prefs().GetInt("Level"), c.expected);
+    }
+    // The top stays the top.
+    PlayerPrefKeys::SetLevel(PlayerPrefKeys::MaxLevel);
+    EXPECT_EQ(PlayerPrefKeys::IncreaseLevel(), PlayerPrefKeys::MaxLevel);
+    EXPECT_EQ(Save::LevelSaveData::IncreaseLevel(), PlayerPrefKeys::MaxLevel);
 }
 
 TEST_F(PlayerPrefKeysTest, ResetGameDataDeletesEveryPreferenceButNotTheSaveFile) {

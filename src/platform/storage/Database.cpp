@@ -4,10 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -123,10 +127,47 @@ bool Exists(const std::filesystem::path& path) {
            !error;
 }
 
+uint64_t FileSize(const std::filesystem::path& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+// What the clean-close marker records of the file: its size and modification time.
+std::string FileStamp(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
+
+// A file: URI for SQLite; everything but unreserved characters and '/' is escaped.
+std::string FileUri(const std::filesystem::path& path, std::string_view query) {
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            constexpr char Hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += Hex[c >> 4];
+            uri += Hex[c & 0xF];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 } // namespace
 
-Database::Database(const std::filesystem::path& file, StorageErrorSink onError)
-    : _onError(std::move(onError)) {
+Database::Database(const std::filesystem::path& file, StorageErrorSink onError, DatabaseOptions options)
+    : _onError(std::move(onError)), _options(options) {
     OpenFile(file);
 }
 
@@ -136,6 +177,7 @@ Database::Database(InMemoryTag, StorageErrorSink onError) : _onError(std::move(o
 
 Database::~Database() {
     Close();
+    if (_persistent) MarkClosedCleanly();
 }
 
 void Database::OpenFile(const std::filesystem::path& file) {
@@ -145,9 +187,14 @@ void Database::OpenFile(const std::filesystem::path& file) {
         return;
     }
     _path = file;
+    const bool checkPages = NeedsPageCheck();
+    const bool plausible = PlausibleDatabaseFile(_path);
     std::string reason = "file is not a database";
-    OpenResult result = PlausibleDatabaseFile(_path) ? TryOpen(_path.string(), reason) : OpenResult::Failed;
+    OpenResult result = plausible ? TryOpen(_path.string(), reason, checkPages) : OpenResult::Failed;
     if (result == OpenResult::Ok) {
+        // This run owns the file now: a crash must leave no marker of a clean close.
+        std::error_code error;
+        std::filesystem::remove(MarkerPath(), error);
         StartCheckpointing();
         return;
     }
@@ -157,6 +204,19 @@ void Database::OpenFile(const std::filesystem::path& file) {
         Report(where + " is locked (" + reason + "); keeping data in memory for this run");
         OpenInMemory();
         return;
+    }
+    if (plausible && Exists(_path)) {
+        // Before a file is given up, it is read without writing: an intact file that only
+        // cannot be written is kept as it is, and the run plays on its values.
+        std::string readReason;
+        bool damaged = false;
+        if (OpenReadOnlyCopy(checkPages, readReason, damaged)) {
+            _readOnly = true;
+            Report(where + " is read-only (" + reason +
+                   "): playing on its saved values, but progress cannot be saved in this run");
+            return;
+        }
+        if (damaged) reason = readReason;
     }
     if (!Exists(_path) && !Exists(WithSuffix(_path, "-wal"))) {
         Report(where + " cannot be created (" + reason + "); keeping data in memory for this run");
@@ -181,7 +241,7 @@ void Database::OpenFile(const std::filesystem::path& file) {
     OpenInMemory();
 }
 
-Database::OpenResult Database::TryOpen(const std::string& location, std::string& reason) {
+Database::OpenResult Database::TryOpen(const std::string& location, std::string& reason, bool checkPages) {
     const bool inMemory = location == ":memory:";
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -197,18 +257,9 @@ Database::OpenResult Database::TryOpen(const std::string& location, std::string&
 
     if (!inMemory) {
         // Checks first, so a file that is not ours is left byte-for-byte as it was.
-        std::string check;
-        rc = QueryFirst(_db, "PRAGMA quick_check", &check);
-        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
-        if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + check);
-        std::string hasTable;
-        rc = QueryFirst(_db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'entries'",
-                        &hasTable);
-        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
-        if (hasTable != "0") {
-            rc = QueryFirst(_db, "SELECT store, key, type, value FROM entries LIMIT 0");
-            if (rc != SQLITE_OK) return fail(rc, std::string("unexpected schema: ") + sqlite3_errmsg(_db));
-        }
+        std::string why;
+        rc = CheckFile(_db, checkPages, why);
+        if (rc != SQLITE_OK) return fail(rc, why);
         std::string mode;
         rc = QueryFirst(_db, "PRAGMA journal_mode=WAL", &mode);
         if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
@@ -220,6 +271,105 @@ Database::OpenResult Database::TryOpen(const std::string& location, std::string&
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
     if (!PrepareStatements(reason)) return fail(sqlite3_errcode(_db), "unexpected schema: " + reason);
     return OpenResult::Ok;
+}
+
+// The page check (when asked for) and the schema check of an opened file. Returns SQLite's
+// result code, SQLITE_CORRUPT for a failed check, with the reason.
+int Database::CheckFile(sqlite3* db, bool checkPages, std::string& reason) {
+    if (checkPages) _checkedPages = true;
+    if (checkPages) {
+        std::string check;
+        int rc = QueryFirst(db, "PRAGMA quick_check", &check);
+        if (rc != SQLITE_OK) return reason = sqlite3_errmsg(db), rc;
+        if (check != "ok") return reason = "integrity check failed: " + check, SQLITE_CORRUPT;
+    }
+    std::string hasTable;
+    int rc = QueryFirst(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'entries'",
+                        &hasTable);
+    if (rc != SQLITE_OK) return reason = sqlite3_errmsg(db), rc;
+    if (hasTable != "0") {
+        rc = QueryFirst(db, "SELECT store, key, type, value FROM entries LIMIT 0");
+        if (rc != SQLITE_OK) return reason = std::string("unexpected schema: ") + sqlite3_errmsg(db), rc;
+        return SQLITE_OK;
+    }
+    // A file with pages but no table of ours has lost its values; a new file has no pages yet.
+    std::string pages;
+    rc = QueryFirst(db, "PRAGMA page_count", &pages);
+    if (rc != SQLITE_OK) return reason = sqlite3_errmsg(db), rc;
+    if (pages != "0") {
+        Report("Storage: database " + _path.string() +
+               " has no entries table: its saved values are gone; starting with none");
+    }
+    return SQLITE_OK;
+}
+
+// Opens the file without writing anything next to it, checks it and copies it into an
+// in-memory database that becomes this one. False when it cannot be read or fails the
+// check (damaged then says whether the file itself is bad).
+bool Database::OpenReadOnlyCopy(bool checkPages, std::string& reason, bool& damaged) {
+    damaged = false;
+    // Without a log to replay, the file is read as immutable: SQLite then creates no -shm
+    // or -wal beside it.
+    const bool hasLog = FileSize(WithSuffix(_path, "-wal")) > 0;
+    const std::string uri = FileUri(_path, hasLog ? "mode=ro" : "mode=ro&immutable=1");
+    sqlite3* file = nullptr;
+    int rc = sqlite3_open_v2(
+        uri.c_str(), &file,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(file, BusyTimeoutMs);
+        rc = CheckFile(file, checkPages, reason);
+        damaged = IsDamage(rc);
+    } else {
+        reason = file != nullptr ? sqlite3_errmsg(file) : sqlite3_errstr(rc);
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_open_v2(":memory:", &_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(_db, "main", file, "main");
+        rc = copy != nullptr ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(_db);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        const int finish = copy != nullptr ? sqlite3_backup_finish(copy) : SQLITE_OK;
+        if (rc == SQLITE_OK) rc = finish;
+        if (rc != SQLITE_OK) {
+            reason = sqlite3_errmsg(_db);
+            damaged = IsDamage(rc);
+        }
+    }
+    sqlite3_close_v2(file);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && !PrepareStatements(reason)) rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path Database::MarkerPath() const {
+    return WithSuffix(_path, ".closed");
+}
+
+bool Database::NeedsPageCheck() const {
+    if (FileSize(_path) <= _options.alwaysCheckBytes) return true;
+    // A log left behind means the last run did not close the file.
+    if (Exists(WithSuffix(_path, "-wal"))) return true;
+    std::ifstream marker(MarkerPath());
+    std::string stamp;
+    std::getline(marker, stamp);
+    return !marker || stamp.empty() || stamp != FileStamp(_path);
+}
+
+void Database::MarkClosedCleanly() {
+    // Only a file whose log was folded in and removed, with no damage seen, counts as closed.
+    if (_sawDamage || Exists(WithSuffix(_path, "-wal")) || FileSize(_path) <= _options.alwaysCheckBytes)
+        return;
+    const std::string stamp = FileStamp(_path);
+    if (stamp.empty()) return;
+    std::ofstream marker(MarkerPath(), std::ios::trunc);
+    marker << stamp << '\n';
 }
 
 bool Database::PrepareStatements(std::string& reason) {
@@ -294,6 +444,7 @@ bool Database::MoveAside() {
             break;
     }
     std::error_code error;
+    std::filesystem::remove(MarkerPath(), error);
     if (Exists(_path)) {
         std::filesystem::rename(_path, target, error);
         if (error) return false;
@@ -459,6 +610,7 @@ std::vector<std::string> Database::Keys(Store store, std::string_view prefix) {
 }
 
 void Database::ReportFailure(std::string_view what, std::string_view key) {
+    if (IsDamage(sqlite3_errcode(_db))) _sawDamage = true;
     if (_reportedFailures > MaxReportedFailures) return;
     if (++_reportedFailures > MaxReportedFailures) {
         Report("Storage: further read and write errors are not reported");

@@ -5,8 +5,16 @@
 // autocommitted statement in WAL mode with synchronous=NORMAL: once a write has
 // returned, killing the process loses nothing. A file that cannot be opened or
 // fails its integrity check is renamed aside (with its -wal and -shm) and
-// replaced by a fresh one; when no file can be created at all, the database
+// replaced by a fresh one. An intact file that cannot be written is left
+// exactly as it is: its values are copied into memory, and the run goes on
+// there without saving. When no file can be created at all, the database
 // lives in memory for this run. Errors go to the error sink; nothing throws.
+//
+// The page check on open reads the whole file. A file larger than
+// DatabaseOptions::alwaysCheckBytes is only checked when the last run did not
+// close it cleanly or it changed since: a clean close leaves a marker
+// (<file>.closed, holding the file's size and modification time) that the next
+// open consumes.
 //
 // The log is copied back into the file by a worker thread with its own
 // connection, so no write ever waits for a checkpoint's fsync. Otherwise not
@@ -31,6 +39,11 @@ struct sqlite3_stmt;
 namespace engine {
 
 class WalCheckpointer;
+
+struct DatabaseOptions {
+    // Files up to this size get the full page check on every open (about 13 ms).
+    uint64_t alwaysCheckBytes = uint64_t{16} << 20;
+};
 
 class Database {
 public:
@@ -62,15 +75,20 @@ public:
 
     // Opens (or creates) the database file, recovering from a bad one. The application
     // names the file; an empty path keeps the data in memory for this run (and says so).
-    explicit Database(const std::filesystem::path& file, StorageErrorSink onError = {});
+    explicit Database(const std::filesystem::path& file, StorageErrorSink onError = {},
+                      DatabaseOptions options = {});
     // A database that only lives in memory (tests, or a host that must not touch disk).
     explicit Database(InMemoryTag, StorageErrorSink onError = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // False when running from memory because no file could be used.
+    // False when running from memory because no file could be used (or written).
     bool IsPersistent() const { return _persistent; }
+    // True when the file was intact but cannot be written: its values are in memory, nothing is saved.
+    bool IsReadOnly() const { return _readOnly; }
+    // Whether opening the file ran the full page check (for tests and diagnostics).
+    bool CheckedPagesOnOpen() const { return _checkedPages; }
     // The database file (empty for an in-memory database).
     const std::filesystem::path& FilePath() const { return _path; }
     // Where a bad file was moved on open (empty when none was).
@@ -115,7 +133,12 @@ private:
     void OpenFile(const std::filesystem::path& file);
     void StartCheckpointing();
     static int OnWalCommit(void* self, sqlite3* db, const char* schema, int frames);
-    OpenResult TryOpen(const std::string& location, std::string& reason);
+    OpenResult TryOpen(const std::string& location, std::string& reason, bool checkPages = false);
+    int CheckFile(sqlite3* db, bool checkPages, std::string& reason);
+    bool OpenReadOnlyCopy(bool checkPages, std::string& reason, bool& corrupt);
+    bool NeedsPageCheck() const;
+    std::filesystem::path MarkerPath() const;
+    void MarkClosedCleanly();
     bool PrepareStatements(std::string& reason);
     void OpenInMemory();
     void Close();
@@ -125,10 +148,14 @@ private:
     void Report(std::string_view message);
 
     StorageErrorSink _onError;
+    DatabaseOptions _options;
     sqlite3* _db = nullptr;
     std::filesystem::path _path;
     std::filesystem::path _movedAside;
     bool _persistent = false;
+    bool _readOnly = false;
+    bool _checkedPages = false;
+    bool _sawDamage = false; // a read or write met a damaged page: check it next time
     int _reportedFailures = 0;
     int _logFrames = 0;
     std::unique_ptr<WalCheckpointer> _checkpointer;

@@ -1,5 +1,9 @@
 #include "platform/storage/PreferenceStore.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 namespace engine {
 
 bool PreferenceStore::SetInt(std::string_view key, int value) {
@@ -18,7 +22,9 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     int result = defaultValue;
     _database.Read(OwnStore, key, [&](const Database::StoredValue& value) {
         if (value.type != Database::ValueType::Int) return false;
-        result = static_cast<int>(value.integer);
+        // A value beyond int's range (written by another program) reads as the nearest int.
+        result = static_cast<int>(std::clamp<int64_t>(value.integer, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
         return true;
     });
     return result;

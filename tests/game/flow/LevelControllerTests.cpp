@@ -12,11 +12,14 @@
 #include "game/flow/LevelTextSetter.h"
 #include "game/flow/LoadingHandler.h"
 #include "persistence/LevelSaveData.h"
+#include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
 #include "platform/core/Log.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/storage/Database.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Text.h"
 
 using namespace Game;
@@ -219,6 +222,33 @@ TEST_F(LevelRuns, EachRebuildLeavesExactlyOneLevelAndOneRunner) {
     EXPECT_FALSE(controller->roadSplines().empty());
     EXPECT_EQ(Log::Count(Log::Level::Error), 0);
     LevelController::OnLevelDestroyed.Unsubscribe(token);
+}
+
+// A damaged or edited store holding a level number out of range still gets a level built.
+TEST_F(LevelRuns, AnOutOfRangeStoredLevelStillBuildsALevel) {
+    for (const int64_t stored : {int64_t{1099511627776}, int64_t{-5}}) {
+        SCOPED_TRACE(stored);
+        engine::Database db(engine::Database::InMemory);
+        engine::PreferenceStore store(db);
+        ASSERT_TRUE(db.WriteInteger(engine::Database::Store::Preferences, "Level",
+                                    engine::Database::ValueType::Int, stored));
+        Prefs::SetStore(&store);
+        Log::Clear();
+        std::vector<int> loaded;
+        auto token = controller->OnLevelLoaded.Subscribe([&](int number) { loaded.push_back(number); });
+        controller->PrepareLevels();
+        controller->PrepareNewLevel();
+        host.Step();
+        EXPECT_FALSE(controller->roadSplines().empty());
+        EXPECT_EQ(Count("Level "), 1);
+        ASSERT_EQ(loaded.size(), 1u);
+        EXPECT_EQ(loaded[0], stored < 1 ? 1 : PlayerPrefKeys::MaxLevel);
+        EXPECT_EQ(Log::Count(Log::Level::Warning), 1);
+        EXPECT_EQ(Log::Count(Log::Level::Error), 0);
+        controller->OnLevelLoaded.Unsubscribe(token);
+        controller->DestroyLevel();
+        Prefs::SetStore(nullptr);
+    }
 }
 
 TEST_F(LevelRuns, TheLabelShowsTheNewNumberAfterAWin) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -189,24 +190,115 @@ TEST(DatabaseRecovery, UncreatableDirectoryFallsBackToMemory) {
     ExpectInMemoryFallback(blocked, errors);
 }
 
-TEST(DatabaseRecovery, ReadOnlyDirectoryFallsBackToMemory) {
-    TempDir dir;
-    ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
-    // Permissions do not bind root, so the check runs in a child that gives root up.
+// Runs check in a child process without root's privileges, which ignore file permissions.
+// Returns false when the child cannot give root up (the caller skips).
+bool RunUnprivileged(const std::function<void()>& check) {
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return true;
+    }
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-        ErrorLog errors;
-        ExpectInMemoryFallback(dir.Path(), errors);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        check();
         _exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "child died with signal " << WTERMSIG(status);
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot drop root privileges here";
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        ADD_FAILURE() << "the child died";
+        return true;
+    }
+    if (WEXITSTATUS(status) == 2) return false;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's failures above";
+    return true;
+}
+
+TEST(DatabaseRecovery, ReadOnlyDirectoryFallsBackToMemory) {
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+    if (!RunUnprivileged([&] {
+            ErrorLog errors;
+            ExpectInMemoryFallback(dir.Path(), errors);
+        }))
+        GTEST_SKIP() << "cannot drop root privileges here";
     EXPECT_TRUE(fs::is_empty(dir.Path()));
+}
+
+// An intact store that cannot be written is read and kept: the run plays on its values in
+// memory, says once that progress cannot be saved, and leaves every file as it was.
+TEST(DatabaseRecovery, AnIntactStoreThatCannotBeWrittenIsReadAndKept) {
+    struct Case {
+        const char* name;
+        mode_t fileMode;
+        mode_t dirMode;
+    };
+    const Case cases[] = {
+        {"read-only file in a writable folder", 0444, 0777},
+        {"writable file in a read-only folder", 0666, 0555},
+        {"read-only file in a read-only folder", 0444, 0555},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        {
+            Database db(DbFile(dir.Path()));
+            PreferenceStore(db).SetInt("Level", 57);
+            SaveFileStore(db).Set("ChestunlockList", std::vector<int>{3, 4});
+        }
+        const fs::path file = DbFile(dir.Path());
+        const std::string bytes = ReadFileBytes(file);
+        ASSERT_EQ(chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chmod(dir.Path().c_str(), c.dirMode), 0);
+        if (!RunUnprivileged([&] {
+                ErrorLog errors;
+                Database db(DbFile(dir.Path()), errors.Sink());
+                EXPECT_TRUE(db.IsReadOnly());
+                EXPECT_FALSE(db.IsPersistent());
+                EXPECT_TRUE(db.MovedAsidePath().empty());
+                ASSERT_EQ(errors.lines.size(), 1u);
+                EXPECT_TRUE(errors.Contains("read-only")) << errors.lines[0];
+                EXPECT_TRUE(errors.Contains("progress cannot be saved")) << errors.lines[0];
+                PreferenceStore prefs(db);
+                SaveFileStore save(db);
+                EXPECT_EQ(prefs.GetInt("Level"), 57);
+                EXPECT_EQ(save.GetOr("ChestunlockList", std::vector<int>{}), (std::vector<int>{3, 4}));
+                // The run goes on in memory.
+                EXPECT_TRUE(prefs.SetInt("Level", 58));
+                EXPECT_EQ(prefs.GetInt("Level"), 58);
+                EXPECT_EQ(errors.lines.size(), 1u);
+            }))
+            GTEST_SKIP() << "cannot drop root privileges here";
+        EXPECT_TRUE(ReadFileBytes(file) == bytes) << "the store was changed";
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            left.push_back(entry.path().filename());
+        EXPECT_EQ(left, std::vector<fs::path>{file.filename()});
+    }
+}
+
+TEST(DatabaseRecovery, AStoreThatLostItsTableSaysSoOnce) {
+    TempDir dir;
+    {
+        Database db(DbFile(dir.Path()));
+        PreferenceStore(db).SetInt("Level", 12);
+    }
+    RawExec(DbFile(dir.Path()), "DROP TABLE entries");
+    {
+        ErrorLog errors;
+        Database db(DbFile(dir.Path()), errors.Sink());
+        EXPECT_TRUE(db.IsPersistent());
+        EXPECT_TRUE(db.MovedAsidePath().empty());
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_TRUE(errors.Contains("no entries table")) << errors.lines[0];
+        PreferenceStore prefs(db);
+        EXPECT_EQ(prefs.GetInt("Level", -1), -1);
+        EXPECT_TRUE(prefs.SetInt("Level", 1));
+    }
+    ErrorLog errors;
+    Database db(DbFile(dir.Path()), errors.Sink());
+    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_EQ(PreferenceStore(db).GetInt("Level"), 1);
 }
 
 } // namespace

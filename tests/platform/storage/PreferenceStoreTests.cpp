@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -96,6 +97,21 @@ TEST(PreferenceStore, OverwritingWithAnotherTypeReplacesTheValue) {
         ExpectStored(prefs, "Key", value);
     }
     EXPECT_EQ(prefs.Keys(), std::vector<std::string>{"Key"});
+}
+
+TEST(PreferenceStore, StoredIntegersBeyondIntReadAsTheNearestInt) {
+    Database db(Database::InMemory);
+    PreferenceStore prefs(db);
+    const std::pair<int64_t, int> cases[] = {
+        {1099511627776, std::numeric_limits<int>::max()},
+        {-1099511627776, std::numeric_limits<int>::min()},
+        {int64_t{std::numeric_limits<int>::max()} + 1, std::numeric_limits<int>::max()},
+        {-5, -5},
+    };
+    for (const auto& [stored, expected] : cases) {
+        ASSERT_TRUE(db.WriteInteger(Database::Store::Preferences, "Level", Database::ValueType::Int, stored));
+        EXPECT_EQ(prefs.GetInt("Level"), expected) << stored;
+    }
 }
 
 TEST(PreferenceStore, ReopenPersistsBothStoresSeparately) {
