@@ -89,10 +89,12 @@ void AudioController::Awake() {
 void AudioController::Start() {
     if (engine::AudioSystem* audio = engine::AudioSystem::Get())
         _muteToken = audio->OnDeviceMuteChanged.Subscribe([this](bool) { CheckAudioEnabled(); });
+    _settingToken = OnAudioSettingChanged.Subscribe([this] { CheckAudioEnabled(); });
     CheckAudioEnabled();
 }
 
 void AudioController::OnDestroy() {
+    OnAudioSettingChanged.Unsubscribe(_settingToken);
     if (engine::AudioSystem* audio = engine::AudioSystem::Get()) {
         audio->OnDeviceMuteChanged.Unsubscribe(_muteToken);
         for (engine::AudioSource* s : {audioSource, audioSource2, audioSourceFootstep})
@@ -105,11 +107,15 @@ void AudioController::OnDestroy() {
 void AudioController::CheckAudioEnabled() {
     if (!PlayerPrefKeys::GetIsAudioEnabled()) {
         enabled = false;
-        return;
+    } else {
+        engine::AudioSystem* audio = engine::AudioSystem::Get();
+        bool muted = audio && audio->mixer().IsDeviceMuted();
+        enabled = RemoteConfigValues::audioEnabled && !muted;
     }
-    engine::AudioSystem* audio = engine::AudioSystem::Get();
-    bool muted = audio && audio->mixer().IsDeviceMuted();
-    enabled = RemoteConfigValues::audioEnabled && !muted;
+    // Switching sound off silences what is playing now, loops included, not only what comes next.
+    if (!enabled)
+        for (engine::AudioSource* s : {audioSource, audioSource2, audioSourceFootstep})
+            if (s) s->Stop();
 }
 
 void AudioController::UpdateCombo(AudioType type, float now) {

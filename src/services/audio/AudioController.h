@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Event.h"
 #include "platform/core/World.h"
 #include "services/audio/AudioType.h"
 
@@ -25,6 +26,8 @@ struct AudioClipInfo {
 class AudioController : public engine::Component {
 public:
     static inline AudioController* Instance = nullptr;
+    // Raised by the settings screen after the sound switch changed.
+    static inline engine::Event<> OnAudioSettingChanged;
 
     engine::AudioSource* audioSource = nullptr;
     engine::AudioSource* audioSource2 = nullptr;
@@ -64,7 +67,7 @@ private:
     std::array<int, kAudioTypeCount> _audioCombos{};
     std::array<float, kAudioTypeCount> _audioComboRecordTimes{};
     std::array<bool, kAudioTypeCount> _hasCombo{};
-    engine::EventToken _muteToken;
+    engine::EventToken _muteToken, _settingToken;
 };
 
 } // namespace Game

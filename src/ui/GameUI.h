@@ -1,0 +1,51 @@
+#pragma once
+// Builds the game's screens into the main scene: one canvas holding every
+// state panel, the settings card, the transition cover and the panel manager
+// that switches between them, and names the state changes that fade.
+#include "platform/core/World.h"
+#include "ui/UIKit.h"
+
+namespace Game {
+class GameManager;
+}
+
+namespace Game::UI {
+
+class UIManager;
+class IntroPanel;
+namespace Panels {
+class ArcadeVisitStandIn;
+class FadePanel;
+class FinishFailPanel;
+class FinishSuccessPanel;
+class GameplayPanel;
+class LoadingPanel;
+class MenuPanel;
+class NoConnectionPanel;
+class SettingsPanel;
+} // namespace Panels
+
+class GameUI : public engine::Component {
+public:
+    // Reference layout size, portrait.
+    static constexpr float kReferenceWidth = 1080.0f;
+    static constexpr float kReferenceHeight = 1920.0f;
+
+    UIKit kit;
+    UIManager* uiManager = nullptr;
+    IntroPanel* introPanel = nullptr;
+    Panels::LoadingPanel* loadingPanel = nullptr;
+    Panels::MenuPanel* menuPanel = nullptr;
+    Panels::SettingsPanel* settingsPanel = nullptr;
+    Panels::GameplayPanel* gameplayPanel = nullptr;
+    Panels::FinishSuccessPanel* finishSuccessPanel = nullptr;
+    Panels::FinishFailPanel* finishFailPanel = nullptr;
+    Panels::NoConnectionPanel* noConnectionPanel = nullptr;
+    Panels::ArcadeVisitStandIn* arcadeIdlePanel = nullptr;
+    Panels::FadePanel* fadePanel = nullptr;
+
+    // Safe inside a scene build: the components wake once the whole scene exists.
+    static GameUI* Create(GameManager* gameManager);
+};
+
+} // namespace Game::UI
