@@ -26,8 +26,9 @@
 #include "services/ads/GameSetting.h"
 #include "services/ads/ZeltoSDKManager.h"
 #include "services/audio/AudioController.h"
+#include "ui/GameUI.h"
 #include "ui/panels/ChestPanel.h"
-#include "ui/panels/LoadingPanel.h"
+#include "ui/panels/MenuPanel.h"
 
 namespace Game {
 
@@ -149,21 +150,9 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     });
     RoadEndStandIn::Create(root->transform(), levels->levelController, runnerCanvas);
 
-    // Panels. Until the panel framework shows one panel per state, the loading
-    // panel follows the Loading state directly.
-    GameObject* canvas = GameObject::Create("Canvas");
-    GameObject* loadingObject = GameObject::Create("LoadingPanel", canvas->transform());
-    auto* loading = loadingObject->AddComponent<UI::Panels::LoadingPanel>();
-    loadingObject->SetActive(false);
-    engine::Ref<UI::Panels::LoadingPanel> loadingRef(loading);
-    gm->OnGameStateChanged.Subscribe([loadingRef](GameState, GameState now) {
-        if (auto* panel = loadingRef.Get()) {
-            if (now == GameState::Loading)
-                panel->Show();
-            else
-                panel->Hide();
-        }
-    });
+    // The screens, one panel per game state; the menu hosts the tap area.
+    UI::GameUI* ui = UI::GameUI::Create(gm);
+    ui->menuPanel->tapToStartButton = tap->gameObject();
 }
 
 } // namespace

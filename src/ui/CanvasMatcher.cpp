@@ -5,7 +5,8 @@
 
 namespace Game::UI {
 
-float CanvasMatcher::MatchFor(float screenWidth, float screenHeight, float referenceWidth, float referenceHeight) {
+float CanvasMatcher::MatchFor(float screenWidth, float screenHeight, float referenceWidth,
+                              float referenceHeight) {
     if (screenWidth <= 0 || screenHeight <= 0 || referenceHeight <= 0) return 0.0f;
     return screenWidth / screenHeight > referenceWidth / referenceHeight ? 1.0f : 0.0f;
 }

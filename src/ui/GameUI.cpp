@@ -36,7 +36,8 @@ Panels::FadePanel* BuildFadePanel(engine::Transform* canvas) {
     right->SetStretch({0.5f, 0}, {1, 1});
     UIKit::Fill(right, Palette::Sky);
     // The grow disc: 100 units across, scaled 50 times it covers any screen shape.
-    engine::RectTransform* grow = UIKit::Box("GrowImage", root->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
+    engine::RectTransform* grow =
+        UIKit::Box("GrowImage", root->transform(), {0.5f, 0.5f}, {0, 0}, {100, 100});
     engine::Image* growImage = UIKit::Fill(grow, Palette::Sky, 50.0f);
     grow->transform()->SetLocalScale({0, 0, 0});
 
@@ -93,8 +94,8 @@ GameUI* GameUI::Create(GameManager* gameManager) {
     // The cover hides the level being rebuilt when the player leaves a level or the factory.
     if (gameManager)
         gameManager->fadeTransitionList = {
-            {GameState::Loading, GameState::Menu},        {GameState::FinishSuccess, GameState::Menu},
-            {GameState::FinishFail, GameState::Menu},     {GameState::ArcadeIdle, GameState::Menu},
+            {GameState::Loading, GameState::Menu},    {GameState::FinishSuccess, GameState::Menu},
+            {GameState::FinishFail, GameState::Menu}, {GameState::ArcadeIdle, GameState::Menu},
             {GameState::Chest, GameState::Menu},
         };
     world->EndBatch();

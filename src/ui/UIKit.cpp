@@ -87,7 +87,8 @@ float Speaker(Vector2 p) {
     return Polygon(p, cone) - 0.04f;
 }
 float Phone(Vector2 p) {
-    float body = Cut(RoundBox(p, {0, 0}, {0.36f, 0.66f}, 0.14f), RoundBox(p, {0, 0.04f}, {0.24f, 0.48f}, 0.04f));
+    float body =
+        Cut(RoundBox(p, {0, 0}, {0.36f, 0.66f}, 0.14f), RoundBox(p, {0, 0.04f}, {0.24f, 0.48f}, 0.04f));
     return Union(body, Circle(p, {0, -0.56f}, 0.05f));
 }
 
@@ -126,7 +127,7 @@ float IconDistance(Icon icon, Vector2 p) {
         shackle = Union(shackle, Segment(p, {0.36f, 0.12f}, {0.36f, -0.1f}, 0.09f));
         float body = RoundBox(p, {0, -0.36f}, {0.6f, 0.42f}, 0.12f);
         return Union(shackle, Cut(body, Union(Circle(p, {0, -0.3f}, 0.1f),
-                                               Segment(p, {0, -0.3f}, {0, -0.56f}, 0.05f))));
+                                              Segment(p, {0, -0.3f}, {0, -0.56f}, 0.05f))));
     }
     case Icon::Back:
         return Union(Segment(p, {-0.55f, 0}, {0.6f, 0}, 0.12f),
@@ -178,7 +179,8 @@ float IconDistance(Icon icon, Vector2 p) {
         return Cut(d, Arc(p, {0, -0.2f}, 0.3f, 0.05f, 200, 340));
     }
     case Icon::Missions: {
-        float board = Cut(RoundBox(p, {0, -0.06f}, {0.6f, 0.74f}, 0.12f), RoundBox(p, {0, -0.1f}, {0.46f, 0.56f}, 0.04f));
+        float board = Cut(RoundBox(p, {0, -0.06f}, {0.6f, 0.74f}, 0.12f),
+                          RoundBox(p, {0, -0.1f}, {0.46f, 0.56f}, 0.04f));
         float clip = RoundBox(p, {0, 0.7f}, {0.26f, 0.12f}, 0.06f);
         float d = Union(board, clip);
         for (int i = 0; i < 3; ++i) {
@@ -203,8 +205,8 @@ float IconDistance(Icon icon, Vector2 p) {
         return Union(Segment(p, {-0.5f, -0.5f}, {0.5f, 0.5f}, 0.14f),
                      Segment(p, {-0.5f, 0.5f}, {0.5f, -0.5f}, 0.14f));
     case Icon::Hand: {
-        float d = RoundBox(p, {0.08f, -0.42f}, {0.42f, 0.4f}, 0.26f);      // palm
-        d = Union(d, Segment(p, {-0.1f, -0.2f}, {-0.1f, 0.7f}, 0.14f));     // pointing finger
+        float d = RoundBox(p, {0.08f, -0.42f}, {0.42f, 0.4f}, 0.26f);   // palm
+        d = Union(d, Segment(p, {-0.1f, -0.2f}, {-0.1f, 0.7f}, 0.14f)); // pointing finger
         d = Union(d, Segment(p, {0.16f, -0.2f}, {0.16f, 0.18f}, 0.13f));
         d = Union(d, Segment(p, {0.4f, -0.24f}, {0.4f, 0.1f}, 0.12f));
         return Union(d, Segment(p, {-0.28f, -0.5f}, {-0.56f, -0.16f}, 0.12f)); // thumb
@@ -233,7 +235,8 @@ std::shared_ptr<engine::Sprite> Rasterise(const char* name, int n, const std::fu
     const float pixel = 2.0f / static_cast<float>(n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            Vector2 p{(static_cast<float>(x) + 0.5f) * pixel - 1.0f, (static_cast<float>(y) + 0.5f) * pixel - 1.0f};
+            Vector2 p{(static_cast<float>(x) + 0.5f) * pixel - 1.0f,
+                      (static_cast<float>(y) + 0.5f) * pixel - 1.0f};
             float a = engine::Mathf::Clamp01(0.5f - sdf(p) / pixel);
             t->SetPixel(x, y, Color(1, 1, 1, a));
         }
@@ -360,12 +363,13 @@ UIKit::ButtonParts UIKit::MakeButton(engine::Transform* parent, std::string_view
     if (hasIcon) {
         float s = std::fmin(size.y * 0.62f, 110.0f);
         Vector2 at = hasText ? Vector2(size.y * 0.55f, 0) : Vector2(0, 0);
-        b.icon = IconImage(face->transform(), icon, hasText ? Vector2(0, 0.5f) : Vector2(0.5f, 0.5f), at, {s, s});
+        b.icon =
+            IconImage(face->transform(), icon, hasText ? Vector2(0, 0.5f) : Vector2(0.5f, 0.5f), at, {s, s});
         b.icon->SetColor(Color::white());
     }
     if (hasText) {
-        RectTransform* holder = Stretch("Label", face->transform(), {hasIcon ? size.y * 0.95f : 20.0f, 6},
-                                        {-20.0f, -4});
+        RectTransform* holder =
+            Stretch("Label", face->transform(), {hasIcon ? size.y * 0.95f : 20.0f, 6}, {-20.0f, -4});
         b.label = Title(holder->transform(), text, fontSize, Color::white(), Tone(color, -0.5f));
     }
     b.button = b.rect->gameObject()->AddComponent<engine::Button>();

@@ -110,7 +110,8 @@ void UIManager::HideAllPanels(bool forceHide) {
 
 void UIManager::CheckStateForCurrencyPanel(GameState oldState, GameState newState) {
     if (!currencyPanel) return;
-    if (oldState == GameState::Loading || oldState == GameState::ArcadeIdle || newState == GameState::Gameplay)
+    if (oldState == GameState::Loading || oldState == GameState::ArcadeIdle ||
+        newState == GameState::Gameplay)
         currencyPanel->ShowPanel();
     if (newState == GameState::Loading || newState == GameState::Menu || newState == GameState::ArcadeIdle)
         currencyPanel->HidePanel();

@@ -49,7 +49,9 @@ int FramesToMenu(int jobs, std::vector<int>* jobFrames, std::vector<GameState>* 
     bool reached = host.RunUntil(
         [] { return GameManager::Instance && GameManager::Instance->CurrentGameState() == GameState::Menu; },
         600);
+    const int frame = host.frame();
     if (reached) {
+        host.Run(60); // the menu's announcement waits for the cover to close
         // The menu stands on the built level of the saved level number.
         LevelFlow* levels = GameManager::Instance->gameplayController->levelController;
         EXPECT_NE(levels, nullptr);
@@ -57,7 +59,7 @@ int FramesToMenu(int jobs, std::vector<int>* jobFrames, std::vector<GameState>* 
             EXPECT_FALSE(levels->roadSplines().empty());
         }
     }
-    return reached ? host.frame() : -1;
+    return reached ? frame : -1;
 }
 } // namespace
 

@@ -11,7 +11,6 @@ ArcadeVisitStandIn* ArcadeVisitStandIn::Create(engine::Transform* canvas) {
     engine::RectTransform* root = engine::RectTransform::Create("ArcadeVisitStandIn", canvas);
     root->SetStretch({0, 0}, {1, 1});
     auto* panel = root->gameObject()->AddComponent<ArcadeVisitStandIn>();
-    root->gameObject()->SetActive(false);
     return panel;
 }
 

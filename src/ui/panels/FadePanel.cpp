@@ -20,8 +20,8 @@ constexpr float kSlideHoldSeconds = 0.15f;
 constexpr float kGrowScale = 50.0f;
 
 engine::Tween MoveAnchored(engine::RectTransform* rt, Vector2 to, float seconds) {
-    return Tweens::To([rt] { return rt->anchoredPosition(); }, [rt](Vector2 v) { rt->SetAnchoredPosition(v); },
-                      to, seconds)
+    return Tweens::To([rt] { return rt->anchoredPosition(); },
+                      [rt](Vector2 v) { rt->SetAnchoredPosition(v); }, to, seconds)
         .SetTarget(rt)
         .SetUpdate(true);
 }

@@ -49,11 +49,10 @@ FinishFailPanel* FinishFailPanel::Create(engine::Transform* canvas, UIKit& kit) 
     note->gameObject()->SetActive(false);
     retry.button->onClick.Subscribe([panel] { panel->Retry(); });
     pass.button->onClick.Subscribe([panel] { panel->PassLevel(); });
-    root->gameObject()->SetActive(false);
     return panel;
 }
 
-void FinishFailPanel::Start() {
+void FinishFailPanel::Awake() {
     _notEnoughToken = GameplayController::OnFailNotEnoughCards.Subscribe([this] {
         if (notEnoughCardsText) notEnoughCardsText->SetActive(true);
     });
@@ -91,9 +90,12 @@ void FinishFailPanel::PassLevel() {
     auto failed = [self] {
         if (auto* p = self.Get()) p->PassFailed();
     };
-    ads->ShowRewarded(failed, [self] {
-        if (auto* p = self.Get()) p->PassSucceeded();
-    }, failed);
+    ads->ShowRewarded(
+        failed,
+        [self] {
+            if (auto* p = self.Get()) p->PassSucceeded();
+        },
+        failed);
 }
 
 void FinishFailPanel::PassFailed() {

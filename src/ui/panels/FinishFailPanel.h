@@ -27,7 +27,7 @@ public:
     void PassLevel();
 
 protected:
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
     void OnShowPanel() override;
     void OnHidePanel(bool faded) override;

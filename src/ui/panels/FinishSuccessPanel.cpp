@@ -7,6 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
+#include "game/progression/GemCurrencyController.h"
 #include "persistence/LevelSaveData.h"
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
@@ -52,15 +53,14 @@ FinishSuccessPanel* FinishSuccessPanel::Create(engine::Transform* canvas, UIKit&
     engine::RectTransform* amount = UIKit::Box("Amount", row->transform(), {0.5f, 0.5f}, {70, 0}, {360, 160});
     engine::Text* gemText = UIKit::Title(amount->transform(), "+", 110.0f, Palette::Gold, Palette::Ink);
 
-    UIKit::ButtonParts next = kit.MakeButton(r, "Next", "NEXT", {0.5f, 0.0f}, {0, 430}, {600, 170}, Palette::Green,
-                                             Icon::Play, 80.0f);
+    UIKit::ButtonParts next = kit.MakeButton(r, "Next", "NEXT", {0.5f, 0.0f}, {0, 430}, {600, 170},
+                                             Palette::Green, Icon::Play, 80.0f);
 
     auto* panel = root->gameObject()->AddComponent<FinishSuccessPanel>();
     panel->passButton = next.button;
     panel->gemEarnedText = gemText;
     panel->gemRow = row->gameObject();
     next.button->onClick.Subscribe([panel] { panel->Pass(); });
-    root->gameObject()->SetActive(false);
     return panel;
 }
 
@@ -98,6 +98,8 @@ void FinishSuccessPanel::OnShowPanel() {
     _gemsPaid = 0;
     if (_lanesWon > 0) {
         _gemsPaid = _lanesWon * RemoteConfigValues::gemsEarnedPerLanesWon;
+        if (GameplayController* hub = Hub(); hub && hub->gemCurrencyController)
+            hub->gemCurrencyController->AddGem(_gemsPaid);
         if (gemRow) gemRow->SetActive(true);
         if (gemEarnedText) gemEarnedText->SetText("+");
         _shownValue = -1;

@@ -8,7 +8,6 @@ namespace Game::UI::Panels {
 GameplayPanel* GameplayPanel::Create(engine::Transform* canvas, UIKit&) {
     engine::RectTransform* root = UIKit::Stretch("GameplayPanel", canvas);
     auto* panel = root->gameObject()->AddComponent<GameplayPanel>();
-    root->gameObject()->SetActive(false);
     return panel;
 }
 

@@ -22,7 +22,8 @@ LoadingPanel* LoadingPanel::Create(engine::Transform* canvas, UIKit& kit) {
     engine::RectTransform* glow = UIKit::Box("Glow", root->transform(), {0.5f, 0.5f}, {0, 160}, {1300, 1300});
     UIKit::Fill(glow, Color(1, 1, 1, 0.12f), 650.0f);
     kit.IconImage(root->transform(), Icon::Monster, {0.5f, 0.5f}, {0, 520}, {260, 260}, Palette::Gold);
-    engine::RectTransform* title = UIKit::Box("Title", root->transform(), {0.5f, 0.5f}, {0, 160}, {1000, 380});
+    engine::RectTransform* title =
+        UIKit::Box("Title", root->transform(), {0.5f, 0.5f}, {0, 160}, {1000, 380});
     UIKit::Title(title->transform(), "MONSTER\nPARADE", 150.0f, Color::white(), Palette::Ink);
 
     engine::RectTransform* bar = UIKit::Box("Bar", root->transform(), {0.5f, 0.0f}, {0, 420}, {720, 56});
@@ -32,7 +33,8 @@ LoadingPanel* LoadingPanel::Create(engine::Transform* canvas, UIKit& kit) {
     fillImage->SetType(engine::Image::Type::Filled);
     fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fillImage->SetFillAmount(0.0f);
-    engine::RectTransform* caption = UIKit::Box("Caption", root->transform(), {0.5f, 0.0f}, {0, 510}, {720, 80});
+    engine::RectTransform* caption =
+        UIKit::Box("Caption", root->transform(), {0.5f, 0.0f}, {0, 510}, {720, 80});
     engine::Text* text = UIKit::Title(caption->transform(), "Loading... 0%", 48.0f);
 
     auto* panel = root->gameObject()->AddComponent<LoadingPanel>();

@@ -32,21 +32,14 @@ MenuPanel* MenuPanel::Create(engine::Transform* canvas, UIKit& kit, SettingsPane
     engine::RectTransform* root = UIKit::Stretch("MenuPanel", canvas);
     engine::Transform* r = root->transform();
 
-    // First child, so every button drawn after it takes its taps first.
-    engine::RectTransform* tap = UIKit::Stretch("TapToStart", r);
-    UIKit::Fill(tap, Color::clear(), 0.0f, true);
-    auto* tapButton = tap->gameObject()->AddComponent<engine::Button>();
-    tapButton->transition = engine::Selectable::Transition::None;
-    tapButton->onClick.Subscribe([] {
-        if (GameManager::Instance) GameManager::Instance->CheckConnectionAndStartGameplay();
-    });
-
     // The level badge at the top centre.
     engine::RectTransform* badge = UIKit::Box("LevelBadge", r, {0.5f, 1.0f}, {0, -150}, {420, 150});
     UIKit::Fill(badge, Color(1, 1, 1, 0.92f), 75.0f);
-    engine::RectTransform* caption = UIKit::Box("Caption", badge->transform(), {0.5f, 0.5f}, {-70, 0}, {220, 110});
+    engine::RectTransform* caption =
+        UIKit::Box("Caption", badge->transform(), {0.5f, 0.5f}, {-70, 0}, {220, 110});
     UIKit::Label(caption->transform(), "LEVEL", 60.0f, Palette::SoftInk)->SetBold(true);
-    engine::RectTransform* number = UIKit::Box("Number", badge->transform(), {0.5f, 0.5f}, {110, 0}, {150, 110});
+    engine::RectTransform* number =
+        UIKit::Box("Number", badge->transform(), {0.5f, 0.5f}, {110, 0}, {150, 110});
     engine::Text* levelText = UIKit::Title(number->transform(), "1", 84.0f, Palette::Gold, Palette::Ink);
     badge->gameObject()->AddComponent<LevelTextSetter>()->text = levelText;
 
@@ -54,7 +47,7 @@ MenuPanel* MenuPanel::Create(engine::Transform* canvas, UIKit& kit, SettingsPane
         kit.MakeButton(r, "Settings", "", {1.0f, 1.0f}, {-110, -150}, {140, 140}, Palette::Blue, Icon::Gear);
 
     // Feature buttons: square icon buttons with a caption, stacked on the left.
-    engine::RectTransform* column = RectTransform::Create("Features", r);
+    engine::RectTransform* column = engine::RectTransform::Create("Features", r);
     column->SetRect({0, 1}, {0, 1}, {130, -560}, {200, 700});
     column->SetPivot({0.5f, 1.0f});
     auto* layout = column->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
@@ -64,20 +57,15 @@ MenuPanel* MenuPanel::Create(engine::Transform* canvas, UIKit& kit, SettingsPane
     auto feature = [&](const char* name, const char* label, Icon icon, Color color) {
         UIKit::ButtonParts b =
             kit.MakeButton(column->transform(), name, "", {0.5f, 0.5f}, {0, 0}, {170, 170}, color, icon);
-        engine::RectTransform* cap = UIKit::Box("Caption", b.rect->transform(), {0.5f, 0.0f}, {0, -10}, {220, 60});
+        engine::RectTransform* cap =
+            UIKit::Box("Caption", b.rect->transform(), {0.5f, 0.0f}, {0, -10}, {220, 60});
         UIKit::Title(cap->transform(), label, 40.0f);
         return b;
     };
     UIKit::ButtonParts monsters = feature("Monsters", "Monsters", Icon::Monster, Palette::Purple);
     UIKit::ButtonParts missions = feature("Missions", "Missions", Icon::Missions, Palette::Orange);
 
-    // The call to play, above the banner strip.
-    engine::RectTransform* hint = UIKit::Box("TapHint", r, {0.5f, 0.0f}, {0, 380}, {800, 120});
-    UIKit::Title(hint->transform(), "TAP TO PLAY", 80.0f);
-    kit.IconImage(r, Icon::Hand, {0.5f, 0.0f}, {180, 260}, {150, 150}, Color::white());
-
     auto* panel = root->gameObject()->AddComponent<MenuPanel>();
-    panel->tapToStartButton = tap->gameObject();
     panel->settingsButton = gear.button;
     panel->settingsPanel = settings;
     panel->featureColumn = column->transform();
@@ -85,7 +73,6 @@ MenuPanel* MenuPanel::Create(engine::Transform* canvas, UIKit& kit, SettingsPane
     monsters.rect->gameObject()->SetActive(false);
     missions.rect->gameObject()->SetActive(false);
     gear.button->onClick.Subscribe([panel] { panel->ShowSettingsPanel(); });
-    root->gameObject()->SetActive(false);
     return panel;
 }
 

@@ -25,7 +25,7 @@ public:
     static constexpr float kNativeRefreshSeconds = 30.0f;
     static constexpr float kNativeX = 0.16f, kNativeY = 0.01f;
 
-    // The full-screen start area; it sits below every button of the menu.
+    // The full-screen start area, wired in the scene; it sits below every button of the menu.
     engine::GameObject* tapToStartButton = nullptr;
     engine::Button* settingsButton = nullptr;
     SettingsPanel* settingsPanel = nullptr;

@@ -22,8 +22,9 @@ NoConnectionPanel* NoConnectionPanel::Create(engine::Transform* canvas, UIKit& k
     engine::RectTransform* title = UIKit::Box("Title", c, {0.5f, 0.5f}, {0, 20}, {760, 120});
     UIKit::Label(title->transform(), "No Connection", 78.0f, Palette::Ink)->SetBold(true);
     engine::RectTransform* body = UIKit::Box("Body", c, {0.5f, 0.5f}, {0, -120}, {700, 160});
-    engine::Text* text = UIKit::Label(body->transform(), "Check your internet connection and try again.\n请连接网络！",
-                                      44.0f, Palette::SoftInk);
+    engine::Text* text =
+        UIKit::Label(body->transform(), "Check your internet connection and try again.\n请连接网络！", 44.0f,
+                     Palette::SoftInk);
     text->SetWrap(true);
     UIKit::ButtonParts retry = kit.MakeButton(c, "Retry", "RETRY", {0.5f, 0.0f}, {0, 140}, {520, 150},
                                               Palette::Green, Icon::Retry, 64.0f);
@@ -32,7 +33,6 @@ NoConnectionPanel* NoConnectionPanel::Create(engine::Transform* canvas, UIKit& k
     retry.button->onClick.Subscribe([] {
         if (GameManager::Instance) GameManager::Instance->CheckConnectionAndStartGameplay();
     });
-    root->gameObject()->SetActive(false);
     return panel;
 }
 

@@ -25,12 +25,13 @@ ZeltoSDKManager* Ads() {
 }
 
 // One row of the card: an icon switch on the left and its name beside it.
-UIKit::ButtonParts SwitchRow(engine::Transform* card, UIKit& kit, const char* name, const char* caption, float y,
-                             Icon icon) {
+UIKit::ButtonParts SwitchRow(engine::Transform* card, UIKit& kit, const char* name, const char* caption,
+                             float y, Icon icon) {
     UIKit::ButtonParts b =
         kit.MakeButton(card, name, "", {0.5f, 0.5f}, {-230, y}, {170, 150}, Palette::Green, icon);
     engine::RectTransform* label = UIKit::Box("Caption", card, {0.5f, 0.5f}, {110, y}, {420, 120});
-    UIKit::Label(label->transform(), caption, 60.0f, Palette::Ink, engine::TextAnchor::MiddleLeft)->SetBold(true);
+    UIKit::Label(label->transform(), caption, 60.0f, Palette::Ink, engine::TextAnchor::MiddleLeft)
+        ->SetBold(true);
     return b;
 }
 } // namespace
@@ -38,7 +39,8 @@ UIKit::ButtonParts SwitchRow(engine::Transform* card, UIKit& kit, const char* na
 SettingsPanel* SettingsPanel::Create(engine::Transform* canvas, UIKit& kit) {
     engine::RectTransform* root = UIKit::Stretch("SettingsPanel", canvas);
     UIKit::Fill(root, Palette::Dim, 0.0f, true); // the dim backdrop swallows taps
-    engine::RectTransform* card = UIKit::Box("Card", root->transform(), {0.5f, 0.5f}, {0, 40}, {860, 1000});
+    // In the upper half: the big native advertisement that opens with it takes the lower half.
+    engine::RectTransform* card = UIKit::Box("Card", root->transform(), {0.5f, 0.5f}, {0, 480}, {860, 780});
     kit.CardPanel(card);
     engine::Transform* c = card->transform();
 
@@ -46,14 +48,12 @@ SettingsPanel* SettingsPanel::Create(engine::Transform* canvas, UIKit& kit) {
     UIKit::Fill(ribbon, Palette::Blue, 40.0f);
     UIKit::Title(ribbon->transform(), "SETTINGS", 76.0f, Color::white(), Color(0.12f, 0.25f, 0.6f, 1));
 
-    UIKit::ButtonParts sound = SwitchRow(c, kit, "Sound", "Sound", 200, Icon::SoundOn);
-    UIKit::ButtonParts vibration = SwitchRow(c, kit, "Vibration", "Vibration", 10, Icon::VibrationOn);
-    UIKit::ButtonParts privacy = kit.MakeButton(c, "PrivacyPolicy", "Privacy Policy", {0.5f, 0.5f}, {0, -200},
+    UIKit::ButtonParts sound = SwitchRow(c, kit, "Sound", "Sound", 160, Icon::SoundOn);
+    UIKit::ButtonParts vibration = SwitchRow(c, kit, "Vibration", "Vibration", -20, Icon::VibrationOn);
+    UIKit::ButtonParts privacy = kit.MakeButton(c, "PrivacyPolicy", "Privacy Policy", {0.5f, 0.5f}, {0, -220},
                                                 {600, 130}, Palette::Blue, Icon::Lock, 50.0f);
     UIKit::ButtonParts back =
         kit.MakeButton(c, "Back", "", {1.0f, 1.0f}, {-30, -30}, {120, 120}, Palette::Red, Icon::Close);
-    UIKit::ButtonParts done =
-        kit.MakeButton(c, "Done", "OK", {0.5f, 0.0f}, {0, 120}, {420, 130}, Palette::Green, Icon::Count, 64.0f);
 
     auto* panel = root->gameObject()->AddComponent<SettingsPanel>();
     panel->audioButton = sound.button;
@@ -68,7 +68,6 @@ SettingsPanel* SettingsPanel::Create(engine::Transform* canvas, UIKit& kit) {
     panel->vibrationOffSprite = kit.IconSprite(Icon::VibrationOff);
     panel->privacyPolicyButton = privacy.button;
     panel->backButton = back.button;
-    done.button->onClick.Subscribe([panel] { panel->Back(); });
     panel->Wire();
     root->gameObject()->SetActive(false);
     return panel;

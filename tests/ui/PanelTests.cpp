@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include "game/battle/FinishController.h"
+#include "game/progression/GemCurrencyController.h"
+#include "persistence/PlayerPrefKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/Http.h"
+#include "platform/ui/Text.h"
+#include "services/audio/AudioController.h"
+#include "ui/PanelTestSupport.h"
+#include "ui/UIManager.h"
+#include "ui/panels/FinishFailPanel.h"
+#include "ui/panels/FinishSuccessPanel.h"
+#include "ui/panels/GameplayPanel.h"
+#include "ui/panels/LoadingPanel.h"
+#include "ui/panels/MenuPanel.h"
+#include "ui/panels/NoConnectionPanel.h"
+#include "ui/panels/SettingsPanel.h"
+
+using namespace Game;
+using PanelTest::PanelGame;
+using Answer = SimulatedAdsBridge::Answer;
+
+namespace {
+// Starts the run from the menu with a tap, as a player does.
+void StartRun(PanelGame& game) {
+    game.TapCentre();
+    game.Run(4);
+    ASSERT_EQ(game.State(), GameState::Gameplay);
+}
+// Ends the run as the finish does: the battle reports its lanes, the hub finishes.
+void FinishRun(PanelGame& game, bool won, int lanes = 0) {
+    if (won) FinishController::OnBattleFinished.Raise(lanes);
+    game.hub()->FinishGameplay(won);
+    game.Run(2);
+}
+} // namespace
+
+TEST(Panels, StartUpShowsLoadingThenTheMenuWithTheLevelNumber) {
+    PanelGame game(2);
+    ASSERT_TRUE(game.reachedMenu);
+    UI::GameUI* ui = game.ui();
+    ASSERT_NE(ui, nullptr);
+    game.Settle();
+    EXPECT_TRUE(ui->menuPanel->IsShown());
+    EXPECT_FALSE(ui->loadingPanel->IsShown());
+    EXPECT_FALSE(ui->loadingPanel->isFirstLoad());
+    StartRun(game);
+    EXPECT_TRUE(ui->gameplayPanel->IsShown());
+    EXPECT_FALSE(ui->menuPanel->gameObject()->activeSelf());
+}
+
+TEST(Panels, MenuButtonsFollowTheLevelNumber) {
+    PanelGame game;
+    ASSERT_TRUE(game.reachedMenu);
+    UI::Panels::MenuPanel* menu = game.ui()->menuPanel;
+    engine::GameObject* buttons[5];
+    for (auto*& b : buttons)
+        b = engine::GameObject::Create("Feature");
+    menu->monsterButton = buttons[0];
+    menu->skinButton = buttons[1];
+    menu->cardFrameButton = buttons[2];
+    menu->badgeButton = buttons[3];
+    menu->missionsButton = buttons[4];
+    struct Case {
+        int level;
+        bool monster, skin, frame, badge, missions;
+    };
+    const Case cases[] = {{1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}, {3, 1, 0, 0, 0, 1}, {4, 1, 1, 0, 0, 1},
+                          {5, 1, 1, 1, 0, 1}, {7, 1, 1, 1, 0, 1}, {8, 1, 1, 1, 1, 1}};
+    for (const Case& c : cases) {
+        Save::LevelSaveData::SetLevel(c.level);
+        menu->CheckButtons();
+        EXPECT_EQ(buttons[0]->activeSelf(), c.monster) << "level " << c.level;
+        EXPECT_EQ(buttons[1]->activeSelf(), c.skin) << "level " << c.level;
+        EXPECT_EQ(buttons[2]->activeSelf(), c.frame) << "level " << c.level;
+        EXPECT_EQ(buttons[3]->activeSelf(), c.badge) << "level " << c.level;
+        EXPECT_EQ(buttons[4]->activeSelf(), c.missions) << "level " << c.level;
+    }
+}
+
+TEST(Panels, SettingsSwitchesAreStoredAndSoundOffSilencesAPlayingLoopAtOnce) {
+    PanelGame game;
+    ASSERT_TRUE(game.reachedMenu);
+    game.Settle();
+    UI::GameUI* ui = game.ui();
+    game.Press(ui->menuPanel->settingsButton);
+    ASSERT_TRUE(ui->settingsPanel->IsShown());
+    EXPECT_EQ(game.ads()->overlay(), SimulatedAdsBridge::Overlay::Interstitial);
+    game.ads()->CloseOverlay();
+    game.Run(2);
+    EXPECT_EQ(game.State(), GameState::Menu); // the press did not start a run
+
+    AudioController* audio = game.hub()->audioController;
+    ASSERT_TRUE(audio->enabled);
+    audio->audioSource->SetLoop(true);
+    audio->RequestAudio(AudioType::Win);
+    ASSERT_TRUE(audio->audioSource->IsPlaying());
+    // The click lands on the release, two frames after the press.
+    game.host->script().Tap(game.host->frame(), PanelTest::CentreOf(ui->settingsPanel->audioButton), 2);
+    game.Run(3);
+    EXPECT_FALSE(PlayerPrefKeys::GetIsAudioEnabled());
+    EXPECT_EQ(Prefs::GetInt("IsAudioEnabled", -1), 0);
+    EXPECT_FALSE(audio->enabled);
+    EXPECT_FALSE(audio->audioSource->IsPlaying());
+    EXPECT_EQ(ui->settingsPanel->audioIcon->sprite(), ui->settingsPanel->audioOffSprite);
+    game.Press(ui->settingsPanel->audioButton);
+    EXPECT_TRUE(audio->enabled); // back on without a restart
+
+    engine::Haptics::Clear();
+    game.Press(ui->settingsPanel->vibrationButton);
+    EXPECT_EQ(Prefs::GetInt("IsVibrationEnabled", -1), 0);
+    EXPECT_TRUE(engine::Haptics::Requests().empty());
+    game.Press(ui->settingsPanel->vibrationButton);
+    EXPECT_EQ(Prefs::GetInt("IsVibrationEnabled", -1), 1);
+    ASSERT_EQ(engine::Haptics::Requests().size(), 1u);
+    EXPECT_EQ(engine::Haptics::Requests()[0], engine::HapticType::LightImpact);
+
+    engine::UrlOpener::SetRecordOnly(true);
+    game.Press(ui->settingsPanel->privacyPolicyButton);
+    EXPECT_EQ(engine::UrlOpener::LastOpened(), ui->settingsPanel->privacyPolicyUrl);
+    ui->settingsPanel->privacyPolicyUrl = "http://plain.example/privacy";
+    game.Press(ui->settingsPanel->privacyPolicyButton);
+    EXPECT_NE(engine::UrlOpener::LastOpened(), "http://plain.example/privacy");
+
+    game.Press(ui->settingsPanel->backButton);
+    EXPECT_FALSE(ui->settingsPanel->IsShown());
+    EXPECT_EQ(game.State(), GameState::Menu);
+}
+
+TEST(Panels, WonLevelPaysGemsPerLaneWonWithACountingLabel) {
+    for (int lanes : {0, 1, 3}) {
+        PanelGame game;
+        ASSERT_TRUE(game.reachedMenu);
+        game.Settle();
+        const int before = game.hub()->gemCurrencyController->GetGemHeld();
+        StartRun(game);
+        FinishRun(game, true, lanes);
+        UI::Panels::FinishSuccessPanel* panel = game.ui()->finishSuccessPanel;
+        ASSERT_TRUE(panel->IsShown());
+        const int gems = lanes * RemoteConfigValues::gemsEarnedPerLanesWon;
+        EXPECT_EQ(game.hub()->gemCurrencyController->GetGemHeld(), before + gems) << lanes;
+        EXPECT_EQ(Prefs::GetInt("GemHeld", -1), before + gems);
+        EXPECT_EQ(panel->gemRow->activeSelf(), lanes > 0);
+        game.Run(90); // the 1.3 s count
+        if (lanes > 0) EXPECT_EQ(panel->gemEarnedText->text(), "+" + std::to_string(gems));
+        game.Press(panel->passButton);
+        game.Settle();
+        EXPECT_EQ(game.State(), GameState::Menu);
+        EXPECT_TRUE(game.ui()->menuPanel->IsShown());
+        EXPECT_EQ(Save::LevelSaveData::GetLevel(), 2);
+    }
+}
+
+TEST(Panels, WonLevelRequestsAnInterstitialByTheRemoteSettings) {
+    struct Case {
+        int level;
+        bool showOnFinish;
+        int afterLevel;
+        bool expected;
+    };
+    // Levels 1 and 2 are the tutorial levels.
+    const Case cases[] = {{3, true, 0, true},
+                          {3, true, 2, true},
+                          {3, true, 3, false},
+                          {3, false, 0, false},
+                          {1, true, 0, false}};
+    for (Case c : cases) {
+        PanelGame game(c.level);
+        ASSERT_TRUE(game.reachedMenu);
+        game.Settle();
+        UI::Panels::FinishSuccessPanel::OnFinishStartInter = c.showOnFinish;
+        RemoteConfigValues::showSuccessInterAfterLevel = c.afterLevel;
+        StartRun(game);
+        const int before = game.ads()->counts().interstitials;
+        FinishRun(game, true, 2);
+        EXPECT_EQ(game.ads()->counts().interstitials - before, c.expected ? 1 : 0)
+            << "level " << c.level << " " << c.showOnFinish << " " << c.afterLevel;
+        UI::Panels::FinishSuccessPanel::OnFinishStartInter = true;
+    }
+}
+
+TEST(Panels, LostLevelRetriesOrPassesForARewardedVideo) {
+    struct Case {
+        const char* name;
+        bool pass;
+        Answer answer;
+        int levelAfter;
+    };
+    const Case cases[] = {{"retry", false, Answer::Reward, 1},
+                          {"pass watched", true, Answer::Reward, 2},
+                          {"pass closed early", true, Answer::NoReward, 1}};
+    for (const Case& c : cases) {
+        PanelGame game;
+        ASSERT_TRUE(game.reachedMenu);
+        game.Settle();
+        game.ads()->answer = c.answer;
+        StartRun(game);
+        game.hub()->FinishGameplay(false, 0.0f, nullptr, true); // too few cards
+        game.Run(3);
+        UI::Panels::FinishFailPanel* panel = game.ui()->finishFailPanel;
+        ASSERT_TRUE(panel->IsShown()) << c.name;
+        EXPECT_TRUE(panel->notEnoughCardsText->activeSelf()) << c.name;
+        // The panel opens with an interstitial over it; the player closes it first.
+        ASSERT_EQ(game.ads()->overlay(), SimulatedAdsBridge::Overlay::Interstitial);
+        game.ads()->CloseOverlay();
+        game.Run(2);
+        game.Press(c.pass ? panel->passButton : panel->retryButton);
+        // A video plays to its end (5 s) before the answer arrives.
+        if (c.pass) game.host->RunUntil([&] { return game.State() != GameState::FinishFail; }, 600);
+        game.Settle();
+        EXPECT_EQ(game.State(), GameState::Menu) << c.name;
+        EXPECT_EQ(Save::LevelSaveData::GetLevel(), c.levelAfter) << c.name;
+        EXPECT_FALSE(panel->notEnoughCardsText->activeSelf()) << c.name;
+        bool rewarded = false;
+        for (const Analytics::Event& e : Analytics::Events())
+            rewarded = rewarded || e.name == "FailRewarded";
+        EXPECT_EQ(rewarded, c.levelAfter == 2) << c.name;
+    }
+}
+
+namespace {
+// A configuration service that never answers.
+struct SilentFetcher : RemoteConfigFetcher {
+    void Fetch(const ConfigMap&, Reply) override {}
+};
+} // namespace
+
+TEST(Panels, MissingConfigurationOffersARetryWhenTheGameNeedsAConnection) {
+    SilentFetcher silent;
+    RemoteConfig::SetFetcher(&silent);
+    PanelGame game; // loading times out after 3 s
+    EXPECT_FALSE(game.reachedMenu);
+    EXPECT_EQ(game.State(), GameState::NoConnection);
+    UI::GameUI* ui = game.ui();
+    EXPECT_TRUE(ui->noConnectionPanel->IsShown());
+    game.Press(ui->noConnectionPanel->retryConnectionButton);
+    EXPECT_EQ(game.State(), GameState::Loading);
+    EXPECT_TRUE(game.host->RunUntil([&] { return game.State() == GameState::Menu; }, 300));
+    RemoteConfig::SetFetcher(nullptr);
+}
+
+TEST(Panels, ADueArcadeVisitEndsAtOnceOnTheMenuWhileTheFactoryIsMissing) {
+    PanelGame game(RemoteConfigValues::arcadeStart);
+    ASSERT_TRUE(game.reachedMenu);
+    game.Settle();
+    StartRun(game);
+    FinishRun(game, true, 2);
+    ASSERT_TRUE(game.gm()->isArcadeLoaded());
+    game.ads()->CloseOverlay(); // the won level's interstitial
+    game.Run(2);
+    engine::Log::Clear();
+    game.Press(game.ui()->finishSuccessPanel->passButton);
+    game.Settle();
+    EXPECT_EQ(game.State(), GameState::Menu);
+    EXPECT_FALSE(game.gm()->isArcadeLoaded());
+    EXPECT_TRUE(game.ui()->menuPanel->IsShown());
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), RemoteConfigValues::arcadeStart + 1);
+    int lines = 0;
+    for (const engine::Log::Entry& e : engine::Log::Entries())
+        lines += e.text.find("Arcade visit skipped") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
