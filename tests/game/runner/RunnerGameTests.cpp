@@ -9,6 +9,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/PanelTestSupport.h"
+#include "ui/panels/FinishFailPanel.h"
 
 using namespace Game;
 using RunnerTest::RealGame;
@@ -72,9 +74,12 @@ TEST(RunnerGame, TapRunsTheLevelToTheEndOfTheRoadThroughEveryCameraPhase) {
     PlayerController::OnEnteredLastSpline.Unsubscribe(t1);
     PlayerController::OnRoadFinished.Unsubscribe(t2);
 
-    // A tap leaves the finish screen for the menu on a fresh runner.
-    game.TapCentre();
-    game.Run(4);
+    // The fail screen's retry button leaves for the menu on a fresh runner (once its interstitial is closed).
+    if (auto* ads = dynamic_cast<SimulatedAdsBridge*>(&game.hub()->zeltoSDKManager->bridge()))
+        ads->CloseOverlay();
+    game.Run(2);
+    game.Tap(PanelTest::CentreOf(PanelTest::FindUI()->finishFailPanel->retryButton));
+    game.Run(45);
     EXPECT_EQ(game.State(), GameState::Menu);
     ASSERT_NE(game.runner(), nullptr);
     EXPECT_NE(game.runner(), runner);

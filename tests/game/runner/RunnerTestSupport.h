@@ -48,7 +48,7 @@ public:
         Game::RegisterGameScenes(host->world().scenes(), Shipped());
         host->world().scenes().LoadSceneNow(Game::kSplashSceneIndex);
         reachedMenu = host->RunUntil([this] { return State() == Game::GameState::Menu; }, 900);
-        host->Run(2); // the runner's first frame
+        host->Run(40); // the cover over the menu's arrival lifts; the runner has had its first frames
     }
     ~RealGame() {
         host.reset();
