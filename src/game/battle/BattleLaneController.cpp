@@ -4,8 +4,8 @@
 #include "game/battle/CardController.h"
 #include "game/battle/CardPlacement.h"
 #include "game/battle/MonstersManager.h"
-#include "game/flow/GameplayController.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
 #include "game/progression/MissionsController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -56,9 +56,7 @@ void BattleLaneController::Start() {
 }
 
 int BattleLaneController::GetTotalPlayerPower() const {
-    auto power = [](const CardBase* base) {
-        return base && base->cardHeld ? base->cardHeld->power : 0;
-    };
+    auto power = [](const CardBase* base) { return base && base->cardHeld ? base->cardHeld->power : 0; };
     int total = power(playerCardBase);
     if (isBossLane) total += power(playerCardBaseLeft) + power(playerCardBaseRight);
     return total;
@@ -98,9 +96,10 @@ void BattleLaneController::UpdateRoadColor() {
         const bool any = held(playerCardBase) || held(playerCardBaseLeft) || held(playerCardBaseRight);
         _roadColor = enemy && any ? (p >= e ? roadWinColor : roadLoseColor) : roadDeActiveColor;
     } else {
-        _roadColor = enemy && held(playerCardBase)
-                         ? (p > e ? roadWinColor : p == e ? roadDrawColor : roadLoseColor)
-                         : roadDeActiveColor;
+        _roadColor = enemy && held(playerCardBase) ? (p > e    ? roadWinColor
+                                                      : p == e ? roadDrawColor
+                                                               : roadLoseColor)
+                                                   : roadDeActiveColor;
     }
     // Every lane has its own road material, so colouring one leaves the others alone.
     if (roadRenderer) roadRenderer->material()->SetColor(_roadColor);
@@ -153,7 +152,8 @@ void BattleLaneController::UpgradeCardTierToGold() {
     for (const CardBase* base : bases) {
         if (!isBossLane && base != playerCardBase) continue;
         if (!base || !base->cardHeld) continue;
-        if (auto* placement = base->cardHeld->GetComponent<CardPlacement>()) placement->UpgradeCardTierToGold();
+        if (auto* placement = base->cardHeld->GetComponent<CardPlacement>())
+            placement->UpgradeCardTierToGold();
     }
     ShowPlayerPower();
     UpdateRoadColor();
@@ -183,7 +183,8 @@ void BattleLaneController::SimulateRegularBattle(FollowerController* monster1, i
     _delay += 0.8f;
 }
 
-void BattleLaneController::SimulateMonster(FollowerController* monster, int power1, int power2, bool isEnemy) {
+void BattleLaneController::SimulateMonster(FollowerController* monster, int power1, int power2,
+                                           bool isEnemy) {
     Transform* point = isEnemy ? enemyMonsterFightPoint : playerMonsterFightPoint;
     CardBase* base = isEnemy ? nullptr : playerCardBase;
     const int result = power1 < power2 ? -1 : power1 == power2 ? 0 : 1;
@@ -257,8 +258,9 @@ void BattleLaneController::SimulateBossBattleWin() {
 
 void BattleLaneController::SimulateBossBattleLose() {
     FollowerController* players[] = {MonsterOn(playerCardBaseLeft), MonsterOn(playerCardBase),
-                                      MonsterOn(playerCardBaseRight)};
-    Transform* points[] = {playerMonsterFightPointLeft, playerMonsterFightPoint, playerMonsterFightPointRight};
+                                     MonsterOn(playerCardBaseRight)};
+    Transform* points[] = {playerMonsterFightPointLeft, playerMonsterFightPoint,
+                           playerMonsterFightPointRight};
     for (int i = 0; i < 3; ++i) {
         FollowerController* m = players[i];
         if (!m || !points[i]) continue;

@@ -17,7 +17,9 @@ namespace Game {
 class BattleLaneController;
 class CardController;
 
-class CardBase : public engine::Component, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
+class CardBase : public engine::Component,
+                 public engine::IPointerEnterHandler,
+                 public engine::IPointerExitHandler {
 public:
     // The pointer entered a slot: where a card lies on it, its lane and the slot.
     static inline engine::Event<engine::Transform*, BattleLaneController*, CardBase*> OnEnteredCardBase;

@@ -108,7 +108,8 @@ void CardPlacement::Update() {
     transform()->SetPosition(PointerWorldPoint(_cardZOffset));
 }
 
-void CardPlacement::AlignWithBase(Transform* targetTransform, BattleLaneController* lane, CardBase* cardBase) {
+void CardPlacement::AlignWithBase(Transform* targetTransform, BattleLaneController* lane,
+                                  CardBase* cardBase) {
     if (!_isDragging || !cardBase || cardBase->IsHoldingCard() || !targetTransform) return;
     _isAlignedToBase = true;
     _activeLane = lane;
@@ -201,7 +202,8 @@ void CardPlacement::UpgradeCardTierToGold() {
     if (FollowerController* monster = _spawnedFollower.Get()) engine::Object::Destroy(monster->gameObject());
     _spawnedFollower = nullptr;
     FollowerController* golden = SpawnMonster(false, true);
-    if (golden && card && monstersManager) card->power = monstersManager->GetPowerOfType(golden->followerData.type);
+    if (golden && card && monstersManager)
+        card->power = monstersManager->GetPowerOfType(golden->followerData.type);
 }
 
 } // namespace Game

@@ -28,7 +28,9 @@ class CardController;
 class FollowerController;
 class MonstersManager;
 
-class CardPlacement : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class CardPlacement : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler {
 public:
     // The card this placement moves (the card's own component when left empty).
     CardController* card = nullptr;

@@ -15,7 +15,10 @@ using engine::Vector3;
 
 Vector3 DeckController::CardLocalPosition(int i, int n) const {
     const float b = static_cast<float>(n - 1) / 2.0f - static_cast<float>(i);
-    return {startPosition.x + b * positionOffset.x, startPosition.y + std::fabs(b) * positionOffset.y,
+    float step = positionOffset.x;
+    if (n > 1 && std::fabs(step) * static_cast<float>(n - 1) > maxHandWidth)
+        step = std::copysign(maxHandWidth / static_cast<float>(n - 1), step);
+    return {startPosition.x + b * step, startPosition.y + std::fabs(b) * positionOffset.y,
             startPosition.z + static_cast<float>(i + 1) * positionOffset.z};
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/battle/FollowerController.h"
 #include "platform/core/Component.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 namespace engine {
@@ -22,9 +23,13 @@ class MonstersManager;
 class DeckController : public engine::Component {
 public:
     engine::Vector3 startPosition{0.0f, -2.6f, 0.0f};
-    engine::Vector3 startRotation{0.0f, 0.0f, 0.0f};
+    // The hand looks at the camera; cards show their faces to it.
+    engine::Vector3 startRotation{0.0f, 180.0f, 0.0f};
     float rotationOffset = 6.0f;
     engine::Vector3 positionOffset{1.0f, 0.12f, 0.02f};
+    // The widest the fan may be, centre to centre of its outer cards: a big hand steps
+    // closer together so every card stays on the screen.
+    float maxHandWidth = 7.0f;
 
     MonstersManager* monstersManager = nullptr;
     // Where a lifted card moves (the active level's root).

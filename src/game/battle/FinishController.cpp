@@ -48,7 +48,8 @@ int FinishController::LaneCount() const {
 
 void FinishController::Awake() {
     if (!monstersManager)
-        if (GameplayController* hub = Hub()) monstersManager = dynamic_cast<MonstersManager*>(hub->monstersManager);
+        if (GameplayController* hub = Hub())
+            monstersManager = dynamic_cast<MonstersManager*>(hub->monstersManager);
 }
 
 void FinishController::Start() {
