@@ -8,6 +8,7 @@
 #include "art/PropBuilder.h"
 #include "common/CollectableController.h"
 #include "content/CardSlotCards.h"
+#include "content/FinishStage.h"
 #include "content/RoadLayers.h"
 #include "content/RoadObjectMarker.h"
 #include "game/battle/CardController.h"
@@ -292,6 +293,10 @@ LevelTemplates::LevelTemplates(const GameContent& content)
         BuildStage(stage);
 
     std::shared_ptr<Art> art = _art;
+    std::vector<engine::Prefab> arenaScenery;
+    for (int i = 0; i < static_cast<int>(env.arenas.size()); ++i)
+        arenaScenery.push_back(ArenaTemplate(i));
+    auto finishStage = std::make_shared<FinishStage>(env, std::move(arenaScenery), a.art());
     _moneyPile = [art](Transform* parent) {
         GameObject* root = GameObject::Create("MoneyPile", parent);
         root->SetLayer(RoadLayers::LayerOf(RoadLayers::Collectable));
@@ -317,9 +322,9 @@ LevelTemplates::LevelTemplates(const GameContent& content)
         root->AddComponent<RoadMeshController>()->splineMesh = extruder;
         return root;
     };
-    _finish = [art](Transform* parent) {
+    _finish = [art, finishStage](Transform* parent) {
         GameObject* root = GameObject::Create("Finish", parent);
-        root->AddComponent<FinishController>();
+        finishStage->Build(root->transform(), root->AddComponent<FinishController>());
         auto* spline = root->AddComponent<engine::SplineComputer>();
         spline->SetPoints(
             std::vector<engine::SplinePoint>{Vector3::zero(), Vector3(0, 0, art->finishLength)});

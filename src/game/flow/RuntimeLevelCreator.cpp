@@ -196,6 +196,7 @@ void RuntimeLevelCreator::PlaceFinish(Transform* level) {
         return;
     }
     levelController->finishController = finish->GetComponent<FinishController>();
+    if (levelController->finishController) levelController->finishController->levelData = _currentLevelData;
     Transform* t = finish->transform();
     t->SetPosition(position);
     TurnTowards(t, t->forward(), direction);

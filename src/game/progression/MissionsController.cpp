@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/progression/GemCurrencyController.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
 #include "services/analytics/Analytics.h"
@@ -101,7 +104,13 @@ bool MissionsController::ClaimReward(int slot) {
 }
 
 void MissionsController::PayGems(int amount) {
-    PlayerPrefKeys::SetGemHeld(PlayerPrefKeys::GetGemHeld() + amount);
+    GameManager* gm = GameManager::Instance;
+    GemCurrencyController* gems =
+        gm && gm->gameplayController ? gm->gameplayController->gemCurrencyController : nullptr;
+    if (gems)
+        gems->AddGem(amount);
+    else
+        PlayerPrefKeys::SetGemHeld(PlayerPrefKeys::GetGemHeld() + amount);
 }
 
 const MissionReward* MissionsController::RewardAt(int slot) const {
