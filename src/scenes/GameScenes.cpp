@@ -29,6 +29,7 @@
 #include "ui/GameUI.h"
 #include "ui/panels/ChestPanel.h"
 #include "ui/panels/MenuPanel.h"
+#include "ui/panels/FightButtonStandIn.h"
 
 namespace Game {
 
@@ -149,6 +150,7 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
         if (auto* t = tapRef.Get()) t->gameObject()->SetActive(now == GameState::Menu);
     });
     RoadEndStandIn::Create(root->transform(), levels->levelController, runnerCanvas);
+    UI::Panels::FightButtonStandIn::Create(runnerCanvas);
 
     // The screens, one panel per game state; the menu hosts the tap area.
     UI::GameUI* ui = UI::GameUI::Create(gm);

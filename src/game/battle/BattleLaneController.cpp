@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/tween/Tweens.h"
 
@@ -30,13 +31,11 @@ void ReportMission(MissionType type) {
         gm->gameplayController->missionsController->ProgressOnMission(type, 1);
 }
 
-// Runs fn on the monster after `seconds`, unless it is gone by then.
+// Runs fn on the monster after `seconds`; the call targets the monster, so it is dropped
+// should the monster be destroyed first.
 template <class F> void After(float seconds, FollowerController* monster, F&& fn) {
     if (!monster) return;
-    engine::Ref<FollowerController> ref(monster);
-    Tweens::DelayedCall(seconds, [ref, fn = std::forward<F>(fn)] {
-        if (FollowerController* m = ref.Get()) fn(*m);
-    }).SetTarget(monster);
+    Tweens::DelayedCall(seconds, [monster, fn = std::forward<F>(fn)] { fn(*monster); }).SetTarget(monster);
 }
 
 Tween MoveMonster(FollowerController* monster, Transform* point, float duration) {
@@ -193,26 +192,23 @@ void BattleLaneController::SimulateMonster(FollowerController* monster, int powe
         if (base) base->HighlightBase(result, _delay + 1.0f + (result == 0 ? 1.25f : 1.0f));
         return;
     }
-    engine::Ref<FollowerController> ref(monster);
-    engine::Ref<CardBase> slot(base);
-    MoveMonster(monster, point, 1.0f).SetDelay(_delay).OnComplete([ref, slot, result] {
-        FollowerController* m = ref.Get();
-        if (!m) return;
+    // The move targets the monster: it ends silently should the monster go first.
+    MoveMonster(monster, point, 1.0f).SetDelay(_delay).OnComplete([monster, base, result] {
         if (result < 0) {
-            m->AnimatePunch();
-            After(0.6f, m, [slot](FollowerController& f) {
+            monster->AnimatePunch();
+            After(0.6f, monster, [base](FollowerController& f) {
                 f.AnimateDie();
-                if (CardBase* b = slot.Get()) b->HighlightBase(-1, 0.4f);
+                if (base) base->HighlightBase(-1, 0.4f);
             });
         } else if (result == 0) {
-            m->AnimateSwipe(false);
-            After(0.75f, m, [slot](FollowerController& f) {
+            monster->AnimateSwipe(false);
+            After(0.75f, monster, [base](FollowerController& f) {
                 f.AnimateDie();
-                if (CardBase* b = slot.Get()) b->HighlightBase(0, 0.5f);
+                if (base) base->HighlightBase(0, 0.5f);
             });
         } else {
-            m->AnimateSwipe(false);
-            if (CardBase* b = slot.Get()) b->HighlightBase(1, 0.4f);
+            monster->AnimateSwipe(false);
+            if (base) base->HighlightBase(1, 0.4f);
         }
     });
 }
@@ -242,9 +238,8 @@ void BattleLaneController::SimulateBossBattleWin() {
     charge(right, playerMonsterFightPointRight);
     if (boss && enemyMonsterFightPoint) {
         boss->AnimateRun();
-        engine::Ref<FollowerController> ref(boss);
-        MoveMonster(boss, enemyMonsterFightPoint, 1.0f).SetEase(Ease::InSine).OnComplete([ref] {
-            if (FollowerController* m = ref.Get()) m->AnimateSwipe(false);
+        MoveMonster(boss, enemyMonsterFightPoint, 1.0f).SetEase(Ease::InSine).OnComplete([boss] {
+            boss->AnimateSwipe(false);
         });
     }
     After(1.0f, left, [](FollowerController& m) { m.AnimateSwipe(true); });
@@ -265,33 +260,23 @@ void BattleLaneController::SimulateBossBattleLose() {
         FollowerController* m = players[i];
         if (!m || !points[i]) continue;
         m->AnimateRun();
-        engine::Ref<FollowerController> ref(m);
-        MoveMonster(m, points[i], 1.0f).SetEase(Ease::InSine).OnComplete([ref] {
-            if (FollowerController* f = ref.Get()) f->AnimateRoar(false);
-        });
+        MoveMonster(m, points[i], 1.0f).SetEase(Ease::InSine).OnComplete([m] { m->AnimateRoar(false); });
     }
     FollowerController* boss = MonsterOn(enemyCardBase);
     if (!boss || !enemyMonsterFightPoint) return;
     boss->AnimateRun();
-    engine::Ref<FollowerController> bossRef(boss);
-    engine::Ref<FollowerController> refs[] = {players[0], players[1], players[2]};
-    MoveMonster(boss, enemyMonsterFightPoint, 1.0f).SetEase(Ease::InSine).OnComplete([bossRef, refs] {
-        FollowerController* b = bossRef.Get();
-        if (!b) return;
-        b->AnimateStomp();
-        for (const auto& r : refs) {
-            After(0.4f, r.Get(), [bossRef](FollowerController& m) {
+    MoveMonster(boss, enemyMonsterFightPoint, 1.0f).SetEase(Ease::InSine).OnComplete([this, boss] {
+        boss->AnimateStomp();
+        for (const CardBase* base : {playerCardBaseLeft, playerCardBase, playerCardBaseRight})
+            After(0.4f, MonsterOn(base), [boss](FollowerController& m) {
                 m.AnimateDie();
-                FollowerController* bb = bossRef.Get();
-                if (!bb) return;
-                Vector3 away = m.transform()->position() - bb->transform()->position();
+                // Thrown straight away from the boss.
+                Vector3 away = m.transform()->position() - boss->transform()->position();
                 away.y = 0.0f;
-                away = away.normalized();
-                Tweens::MoveTo(m.transform(), m.transform()->position() + away * 1.5f, 0.6f)
+                Tweens::MoveTo(m.transform(), m.transform()->position() + away.normalized() * 1.5f, 0.6f)
                     .SetDelay(0.2f)
                     .SetTarget(&m);
             });
-        }
     });
 }
 

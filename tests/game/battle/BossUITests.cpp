@@ -51,7 +51,7 @@ TEST(BossUI, StripEndsAtTheNextBossAndStopsAtThePreviousOne) {
     const Case cases[] = {
         {"boss two ahead", 7, {9}, {}, 80, "5 6 7* 8 B"},
         {"previous boss hides the nodes before it", 7, {6, 9}, {}, 80, "- - 7* 8 B"},
-        {"standing on the boss", 9, {9}, {}, 80, "5 6 7 8 B"},
+        {"standing on the boss", 9, {9}, {}, 80, "5 6 7 8 B*"},
         {"diamond level", 7, {9}, {8}, 80, "5 6 7* D B"},
         {"boss five ahead is too far", 4, {9}, {}, 80, ""},
         {"boss at the last search step", 5, {9}, {}, 80, "5* 6 7 8 B"},

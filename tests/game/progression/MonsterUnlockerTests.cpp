@@ -83,15 +83,15 @@ TEST_F(MonsterUnlockerTest, StartUpUnlocksFollowTheStoredLevel) {
 TEST_F(MonsterUnlockerTest, BarAdvancesOnWinsAndAnnouncesTheUnlock) {
     struct Step {
         int newLevel;
-        float percent;
+        float from, percent;
         FollowerType filling;
         const char* label; // after the 2 s fill
     };
     const Step steps[] = {
-        {2, -0.25f, FollowerType::Gearbot, "-25%"},
-        {4, 0.5f, FollowerType::Gearbot, "50%"},
-        {6, 1.0f, FollowerType::Gearbot, "已解锁"},
-        {7, 0.2f, FollowerType::Stitcher, "20%"},
+        {2, -0.25f, 0.0f, FollowerType::Gearbot, "0%"},
+        {4, 0.25f, 0.5f, FollowerType::Gearbot, "50%"},
+        {6, 0.75f, 1.0f, FollowerType::Gearbot, "已解锁"},
+        {7, 0.0f, 0.2f, FollowerType::Stitcher, "20%"},
     };
     Create(1);
     for (const Step& s : steps) {
@@ -99,6 +99,7 @@ TEST_F(MonsterUnlockerTest, BarAdvancesOnWinsAndAnnouncesTheUnlock) {
         EXPECT_TRUE(unlocker->isShown());
         EXPECT_NEAR(unlocker->percent(), s.percent, 1e-5f) << s.newLevel;
         EXPECT_EQ(unlocker->currentType(), s.filling) << s.newLevel;
+        EXPECT_NEAR(unlocker->shownValue(), s.from, 1e-5f) << s.newLevel;
         host.Run(130);
         EXPECT_EQ(MonsterUnlocker::ProgressLabel(unlocker->shownValue()), s.label) << s.newLevel;
     }
