@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "content/LevelSystems.h"
+#include "game/battle/FollowerController.h"
 #include "game/flow/GameAudioLink.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
@@ -10,6 +11,7 @@
 #include "game/progression/GemCurrencyController.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/InputHandler.h"
+#include "game/runner/PlayerController.h"
 #include "game/runner/RoadEndStandIn.h"
 #include "game/runner/TapToStart.h"
 #include "persistence/RemoteConfig.h"
@@ -36,6 +38,28 @@ namespace Game {
 using engine::GameObject;
 
 namespace {
+
+// Passes the runner's last-piece, stop and restart signals on to the followers and
+// their crowd, which hear them on the follower's own events.
+class RunnerFollowerLink : public engine::Component {
+protected:
+    void Awake() override {
+        _lastSpline = PlayerController::OnEnteredLastSpline.Subscribe(
+            [] { FollowerController::OnRunnerEnteredLastSpline.Raise(); });
+        _stopped =
+            PlayerController::OnPlayerStopped.Subscribe([] { FollowerController::OnRunnerStopped.Raise(); });
+        _continued = PlayerController::OnPlayerContinued.Subscribe(
+            [] { FollowerController::OnRunnerContinued.Raise(); });
+    }
+    void OnDestroy() override {
+        PlayerController::OnEnteredLastSpline.Unsubscribe(_lastSpline);
+        PlayerController::OnPlayerStopped.Unsubscribe(_stopped);
+        PlayerController::OnPlayerContinued.Unsubscribe(_continued);
+    }
+
+private:
+    engine::EventToken _lastSpline, _stopped, _continued;
+};
 
 // The splash: the game's title card while the main scene waits.
 void BuildSplash(engine::Scene&) {
@@ -150,6 +174,7 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
         if (auto* t = tapRef.Get()) t->gameObject()->SetActive(now == GameState::Menu);
     });
     RoadEndStandIn::Create(root->transform(), levels->levelController, runnerCanvas);
+    GameObject::Create("RunnerFollowerLink", root->transform())->AddComponent<RunnerFollowerLink>();
     UI::Panels::FightButtonStandIn::Create(runnerCanvas);
 
     // The screens, one panel per game state; the menu hosts the tap area.

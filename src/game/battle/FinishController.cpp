@@ -2,12 +2,15 @@
 
 #include "game/battle/BattleLaneController.h"
 #include "game/battle/DeckController.h"
+#include "game/battle/FollowersController.h"
 #include "game/battle/MonstersManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelData.h"
 #include "game/progression/MissionsController.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/PlayerController.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/GameObject.h"
@@ -20,13 +23,6 @@ namespace Game {
 
 using engine::Tweens;
 using engine::Vector3;
-
-namespace {
-
-// The placement camera wins over every camera of the road.
-constexpr int kPlacementPriority = 100;
-
-} // namespace
 
 GameplayController* FinishController::Hub() const {
     if (gameplayController) return gameplayController;
@@ -66,13 +62,34 @@ void FinishController::Start() {
         bossBattleLane->bossPower = level ? level->bossPower : 0;
     }
     InstantiateArena();
+    _lastSplineToken = PlayerController::OnEnteredLastSpline.Subscribe(this, &FinishController::SetLanes);
+    _roadToken = PlayerController::OnRoadFinished.Subscribe(this, &FinishController::StartFinishStage);
     _placedToken = BattleLaneController::OnPlacedCard.Subscribe(this, &FinishController::CheckBattleStatus);
     _fightToken = OnFightStarted.Subscribe(this, &FinishController::SimulateFight);
 }
 
 void FinishController::OnDestroy() {
+    PlayerController::OnEnteredLastSpline.Unsubscribe(_lastSplineToken);
+    PlayerController::OnRoadFinished.Unsubscribe(_roadToken);
     BattleLaneController::OnPlacedCard.Unsubscribe(_placedToken);
     OnFightStarted.Unsubscribe(_fightToken);
+}
+
+std::vector<FollowerType> FinishController::CrowdKinds() const {
+    if (getFollowerTypes) return getFollowerTypes();
+    GameplayController* hub = Hub();
+    auto* levels = hub ? dynamic_cast<LevelController*>(hub->levelController) : nullptr;
+    auto* crowd = levels && levels->playerController
+                      ? levels->playerController->GetComponent<FollowersController>()
+                      : nullptr;
+    return crowd ? crowd->GetFollowerTypes() : std::vector<FollowerType>{};
+}
+
+engine::Transform* FinishController::PlacementCamera() const {
+    if (placementCamera) return placementCamera;
+    GameplayController* hub = Hub();
+    CameraController* rig = hub ? hub->cameraController : nullptr;
+    return rig && rig->placementCamera ? rig->placementCamera->transform() : nullptr;
 }
 
 void FinishController::InstantiateArena() {
@@ -140,11 +157,6 @@ void FinishController::StartFinishStage() {
     if (didFinishStart) return;
     SetLanes(); // a road without a last-piece signal still fights the right lanes
     didFinishStart = true;
-    if (auto* camera = placementCamera ? placementCamera->gameObject()->GetComponent<engine::VirtualCamera>()
-                                       : nullptr) {
-        camera->SetEnabled(true);
-        camera->SetPriority(kPlacementPriority);
-    }
     Tweens::DelayedCall(1.0f, [this] { SpawnEnemyMonsters(); }).SetTarget(this);
     Tweens::DelayedCall(1.5f, [this] { CreateDeck(); }).SetTarget(this);
 }
@@ -162,7 +174,7 @@ void FinishController::SpawnEnemyMonsters() {
 }
 
 void FinishController::CreateDeck() {
-    std::vector<FollowerType> kinds = getFollowerTypes ? getFollowerTypes() : std::vector<FollowerType>{};
+    std::vector<FollowerType> kinds = CrowdKinds();
     if (static_cast<int>(kinds.size()) < LaneCount()) {
         GameplayController* hub = Hub();
         // The crowd's own check at the last road piece has usually ended the run already.
@@ -174,7 +186,7 @@ void FinishController::CreateDeck() {
 
 void FinishController::ShowDeck(const std::vector<FollowerType>& kinds) {
     if (!deck || _fightStarted) return;
-    engine::Transform* camera = placementCamera;
+    engine::Transform* camera = PlacementCamera();
     engine::Camera* output = engine::Camera::main();
     if (!camera && output) camera = output->transform();
     engine::GameObject* go = engine::Instantiate(deck, nullptr);
@@ -187,7 +199,19 @@ void FinishController::ShowDeck(const std::vector<FollowerType>& kinds) {
         t->SetLocalScale(t->localScale() * 0.075f);
         t->LookAt(camera->position());
     }
-    if (output) t->SetParent(output->transform(), true);
+    if (output && camera && output->transform() != camera) {
+        // Held where the placement camera would hold it: the output camera may still be
+        // blending toward that camera, and the hand arrives with it.
+        const engine::Vector3 local = camera->InverseTransformPoint(t->position());
+        const engine::Quaternion turn = engine::Quaternion::Inverse(camera->rotation()) * t->rotation();
+        const engine::Vector3 scale = t->localScale();
+        t->SetParent(output->transform(), false);
+        t->SetLocalPosition(local);
+        t->SetLocalRotation(turn);
+        t->SetLocalScale(scale);
+    } else if (output) {
+        t->SetParent(output->transform(), true);
+    }
     _deckController = go->GetComponent<DeckController>();
     if (!_deckController) return;
     _deckController->monstersManager = monstersManager;

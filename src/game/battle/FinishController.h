@@ -40,7 +40,8 @@ public:
     BattleLaneController* bossBattleLane = nullptr;
     LevelArenaUnlockDictionary levelsToUnlockArenas;
     std::vector<Arena> arenas;
-    // The camera the hand is held in front of while the player places cards.
+    // The camera the hand is held in front of while the player places cards (the camera
+    // rig's placement camera when null).
     engine::Transform* placementCamera = nullptr;
 
     // Set when the level is built (the hub's catalogue and the level controller's
@@ -48,7 +49,8 @@ public:
     const LevelData* levelData = nullptr;
     MonstersManager* monstersManager = nullptr;
     GameplayController* gameplayController = nullptr;
-    // The crowd's kinds in joining order, asked for when the hand is due.
+    // The crowd's kinds in joining order, asked for when the hand is due (the runner's crowd
+    // when empty).
     std::function<std::vector<FollowerType>()> getFollowerTypes;
 
     // The fight may start (true) or no longer (false).
@@ -97,6 +99,8 @@ private:
     GameplayController* Hub() const;
     int LaneCount() const;
     void ShowDeck(const std::vector<FollowerType>& kinds);
+    std::vector<FollowerType> CrowdKinds() const;
+    engine::Transform* PlacementCamera() const;
 
     bool _isBossLevel = false;
     int _arenaIndex = 0;
@@ -107,7 +111,7 @@ private:
     engine::Ref<engine::GameObject> _deckObject;
     engine::Ref<engine::GameObject> _arenaObject;
     DeckController* _deckController = nullptr;
-    engine::EventToken _placedToken, _fightToken;
+    engine::EventToken _lastSplineToken, _roadToken, _placedToken, _fightToken;
 };
 
 } // namespace Game

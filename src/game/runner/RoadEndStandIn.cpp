@@ -1,10 +1,8 @@
 #include "game/runner/RoadEndStandIn.h"
 
-#include "game/battle/FollowersController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
-#include "game/runner/PlayerController.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -49,11 +47,6 @@ RoadEndStandIn* RoadEndStandIn::Create(engine::Transform* parent, LevelControlle
 }
 
 void RoadEndStandIn::Start() {
-    _roadToken = PlayerController::OnRoadFinished.Subscribe([this] { OnRoadFinished(); });
-    _countToken =
-        FollowersController::OnFollowerCountChanged.Subscribe([this](int n) { _followerCount = n; });
-    if (levelController)
-        _loadedToken = levelController->OnLevelLoaded.Subscribe([this](int) { _followerCount = 0; });
     if (GameManager* gm = GameManager::Instance) {
         _stateToken = gm->OnGameStateChanged.Subscribe([this](GameState, GameState now) {
             if (!_continueArea) return;
@@ -67,22 +60,7 @@ void RoadEndStandIn::Start() {
 }
 
 void RoadEndStandIn::OnDestroy() {
-    PlayerController::OnRoadFinished.Unsubscribe(_roadToken);
-    FollowersController::OnFollowerCountChanged.Unsubscribe(_countToken);
-    if (levelController) levelController->OnLevelLoaded.Unsubscribe(_loadedToken);
     if (GameManager* gm = GameManager::Instance) gm->OnGameStateChanged.Unsubscribe(_stateToken);
-}
-
-void RoadEndStandIn::OnRoadFinished() {
-    GameManager* gm = GameManager::Instance;
-    GameplayController* gc = gm ? gm->gameplayController : nullptr;
-    if (!gc || !gc->IsActive()) return;
-    const LevelData* level = levelController ? levelController->activeLevelData : nullptr;
-    const int lanes = level ? level->finishLaneCount : 1;
-    if (_followerCount < lanes)
-        gc->FinishGameplay(false, kCardFailDelay, nullptr, true);
-    else
-        gc->FinishGameplay(true, kBattleDelay);
 }
 
 } // namespace Game

@@ -8,7 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-namespace UI::Panels {
+namespace Game::UI::Panels {
 
 FightButtonStandIn* FightButtonStandIn::Create(engine::Canvas* canvas) {
     auto* self = engine::GameObject::Create("FightButtonStandIn", canvas->transform())
@@ -46,16 +46,16 @@ void FightButtonStandIn::Start() {
     _button = button;
     engine::GameObject* go = button->gameObject();
     _statusToken =
-        Game::FinishController::OnBattleStatusChanged.Subscribe([go](bool ready) { go->SetActive(ready); });
+        FinishController::OnBattleStatusChanged.Subscribe([go](bool ready) { go->SetActive(ready); });
     _clickToken = button->onClick.Subscribe([go] {
         go->SetActive(false);
-        Game::FinishController::OnFightStarted.Raise();
+        FinishController::OnFightStarted.Raise();
     });
 }
 
 void FightButtonStandIn::OnDestroy() {
-    Game::FinishController::OnBattleStatusChanged.Unsubscribe(_statusToken);
+    FinishController::OnBattleStatusChanged.Unsubscribe(_statusToken);
     if (engine::Button* b = _button.Get()) b->onClick.Unsubscribe(_clickToken);
 }
 
-} // namespace UI::Panels
+} // namespace Game::UI::Panels

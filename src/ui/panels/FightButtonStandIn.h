@@ -12,7 +12,7 @@ class Canvas;
 class GameObject;
 } // namespace engine
 
-namespace UI::Panels {
+namespace Game::UI::Panels {
 
 class FightButtonStandIn : public engine::Component {
 public:
@@ -30,4 +30,4 @@ private:
     engine::EventToken _statusToken, _clickToken;
 };
 
-} // namespace UI::Panels
+} // namespace Game::UI::Panels
