@@ -12,7 +12,6 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/InputHandler.h"
 #include "game/runner/PlayerController.h"
-#include "game/runner/RoadEndStandIn.h"
 #include "game/runner/TapToStart.h"
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
@@ -30,8 +29,8 @@
 #include "services/audio/AudioController.h"
 #include "ui/GameUI.h"
 #include "ui/panels/ChestPanel.h"
-#include "ui/panels/MenuPanel.h"
 #include "ui/panels/FightButtonStandIn.h"
+#include "ui/panels/MenuPanel.h"
 
 namespace Game {
 
@@ -173,7 +172,6 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     gm->OnGameStateChanged.Subscribe([tapRef](GameState, GameState now) {
         if (auto* t = tapRef.Get()) t->gameObject()->SetActive(now == GameState::Menu);
     });
-    RoadEndStandIn::Create(root->transform(), levels->levelController, runnerCanvas);
     GameObject::Create("RunnerFollowerLink", root->transform())->AddComponent<RunnerFollowerLink>();
     UI::Panels::FightButtonStandIn::Create(runnerCanvas);
 

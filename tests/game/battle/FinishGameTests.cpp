@@ -16,16 +16,14 @@
 #include "game/battle/FollowersController.h"
 #include "game/battle/MonstersManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/runner/RunnerTestSupport.h"
 #include "persistence/PlayerPrefKeys.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/PanelTestSupport.h"
+#include "ui/panels/FinishSuccessPanel.h"
 
 using namespace Game;
-using RunnerTest::RealGame;
 
 namespace {
 
@@ -88,19 +86,10 @@ public:
     // Presses the fight button the way a player does.
     bool PressFight() {
         engine::Button* button = nullptr;
-        std::vector<engine::GameObject*> roots;
-        game.host->world().scenes().GetActiveScene()->GetRootGameObjects(roots);
-        for (engine::GameObject* root : roots) {
-            std::vector<engine::Button*> buttons;
-            root->GetComponentsInChildren(buttons, true);
-            for (engine::Button* b : buttons)
-                if (b->gameObject()->name() == "FightButton") button = b;
-        }
+        for (engine::GameObject* go : engine::World::Current()->objects())
+            if (go->name() == "FightButton") button = go->GetComponent<engine::Button>();
         if (!button || !button->gameObject()->activeInHierarchy()) return false;
-        engine::Vector3 c[4];
-        button->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
-        game.Tap({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f});
-        game.Run(4);
+        game.Press(button);
         return finish()->fightStarted();
     }
     // Kinds whose catalogue power beats `power`, strongest last, none repeated.
@@ -117,7 +106,7 @@ public:
         return -1;
     }
 
-    RealGame game;
+    PanelTest::PanelGame game;
 };
 
 int Progressions(Analytics::ProgressionStatus status, const std::string& level) {
@@ -169,9 +158,14 @@ TEST(FinishGame, ThreeLaneLevelIsPlacedByDragsAndFoughtToSuccess) {
     EXPECT_EQ(Progressions(Analytics::ProgressionStatus::Fail, std::to_string(number)), 0);
     FinishController::OnBattleFinished.Unsubscribe(token);
 
+    f.game.Run(90); // the gems count up
+    EXPECT_EQ(PlayerPrefKeys::GetGemHeld(), 3 * RemoteConfigValues::gemsEarnedPerLanesWon);
+
     // Leaving the finish screen builds the next level (for the menu or a factory visit).
-    f.game.TapCentre();
-    f.game.Run(4);
+    if (auto* ads = f.game.ads()) ads->CloseOverlay();
+    f.game.Run(2);
+    f.game.Press(f.game.ui()->finishSuccessPanel->passButton);
+    f.game.Settle();
     EXPECT_NE(f.game.State(), GameState::FinishSuccess);
     ASSERT_NE(f.finish(), nullptr);
     EXPECT_NE(f.finish(), finish);
