@@ -15,7 +15,7 @@ namespace engine {
 // Written as JSON in the sound recipes file; every field but "duration", "layers", a layer's "wave"
 // and (for tonal waves) "freq" is optional:
 //
-//   "coin": {
+//   "chime": {
 //     "duration": 0.35,              seconds, (0, 10]
 //     "volume": 0.7,                 peak level of the finished clip, [0, 1], default 0.8
 //     "echo": { "delay": 0.08, "feedback": 0.3 },

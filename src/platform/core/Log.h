@@ -21,7 +21,7 @@ public:
     static void Error(std::string_view text) { Write(Level::Error, text); }
     static void Write(Level level, std::string_view text);
 
-    // Concatenates any streamable arguments: Log::Error(Log::Str("Invalid level id: ", id)).
+    // Concatenates any streamable arguments: Log::Error(Log::Str("Invalid id: ", id)).
     template <class... Args> static std::string Str(const Args&... args) {
         std::ostringstream s;
         (s << ... << args);
