@@ -2,9 +2,9 @@
 
 #include "game/flow/GameManager.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasAspectMatch.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/CanvasMatcher.h"
 #include "ui/UIManager.h"
 #include "ui/panels/ArcadeVisitStandIn.h"
 #include "ui/panels/FadePanel.h"
@@ -60,7 +60,7 @@ GameUI* GameUI::Create(GameManager* gameManager) {
     world->BeginBatch();
     engine::Canvas* canvas = engine::Canvas::Create("UICanvas");
     canvas->SetReferenceResolution({kReferenceWidth, kReferenceHeight});
-    canvas->gameObject()->AddComponent<CanvasMatcher>();
+    canvas->gameObject()->AddComponent<engine::CanvasAspectMatch>();
     auto* ui = canvas->gameObject()->AddComponent<GameUI>();
     engine::Transform* c = canvas->transform();
     UIKit& kit = ui->kit;

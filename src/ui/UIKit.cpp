@@ -151,23 +151,21 @@ float IconDistance(Icon icon, Vector2 p) {
         return d;
     }
     case Icon::Star: {
-        // Five outer and five inner points.
-        Vector2 pts[10];
-        for (int i = 0; i < 10; ++i) {
-            float a = (90.0f + static_cast<float>(i) * 36.0f) * engine::Mathf::Deg2Rad;
-            float r = i % 2 == 0 ? 0.92f : 0.4f;
-            pts[i] = {r * std::cos(a), r * std::sin(a) - 0.06f};
-        }
-        // The star is the union of five triangles (tip and its two inner neighbours) and the pentagon.
-        const Vector2 core[] = {pts[1], pts[3], pts[5], pts[7], pts[9]};
-        float d = Polygon(p, core);
-        for (int i = 0; i < 10; i += 2) {
-            const Vector2 tip[] = {pts[(i + 9) % 10], pts[(i + 1) % 10], pts[i]};
-            // Order counter-clockwise: inner-left, inner-right, tip is clockwise; reverse.
-            const Vector2 ccw[] = {tip[1], tip[2], tip[0]};
-            d = Union(d, Polygon(p, ccw));
-        }
-        return d - 0.03f;
+        // A five-pointed star folded into one wedge by its mirror lines.
+        const float k1x = 0.809016994f, k1y = -0.587785252f;
+        const float r = 0.9f, inner = 0.45f;
+        Vector2 q{std::fabs(p.x), p.y + 0.06f};
+        float d1 = std::fmax(k1x * q.x + k1y * q.y, 0.0f);
+        q = {q.x - 2.0f * d1 * k1x, q.y - 2.0f * d1 * k1y};
+        float d2 = std::fmax(-k1x * q.x + k1y * q.y, 0.0f);
+        q = {q.x + 2.0f * d2 * k1x, q.y - 2.0f * d2 * k1y};
+        q.x = std::fabs(q.x);
+        q.y -= r;
+        Vector2 ba{inner * -k1y, inner * k1x - 1.0f};
+        float h = std::clamp((q.x * ba.x + q.y * ba.y) / (ba.x * ba.x + ba.y * ba.y), 0.0f, r);
+        float dx = q.x - ba.x * h, dy = q.y - ba.y * h;
+        float side = q.y * ba.x - q.x * ba.y;
+        return Len(dx, dy) * (side > 0 ? 1.0f : -1.0f) - 0.02f;
     }
     case Icon::Monster: {
         float head = RoundBox(p, {0, -0.12f}, {0.62f, 0.56f}, 0.42f);
@@ -297,14 +295,15 @@ Image* UIKit::Fill(RectTransform* rect, Color color, float cornerRadius, bool ra
 
 Image* UIKit::CardPanel(RectTransform* rect, Color color) {
     RectTransform* shadow = Stretch("Shadow", rect->transform(), {6, -16}, {6, -4});
-    Fill(shadow, Color(0.05f, 0.08f, 0.2f, 0.22f), 44.0f);
-    Image* img = rect->gameObject()->AddComponent<Image>();
-    img->SetSprite(PanelSprite());
-    img->SetType(Image::Type::Sliced);
-    img->SetBorder({24, 24, 24, 24});
-    img->SetPixelsPerUnitMultiplier(0.5f);
-    img->SetColor(color);
-    img->SetRaycastTarget(true); // a card swallows taps meant for what lies beneath
+    Fill(shadow, Color(0.05f, 0.08f, 0.2f, 0.25f), 48.0f);
+    // A cool rim around a white face, lighter at the top.
+    Image* rim = Fill(rect, Color(0.78f, 0.82f, 0.92f, 1.0f), 48.0f, true); // swallows taps meant for beneath
+    RectTransform* face = Stretch("Face", rect->transform(), {8, 12}, {-8, -8});
+    Image* img = Fill(face, color, 42.0f);
+    RectTransform* lower = RectTransform::Create("Shade", face->transform());
+    lower->SetStretch({0, 0}, {1, 0.35f});
+    Fill(lower, Color(0.9f, 0.93f, 1.0f, 0.6f), 42.0f);
+    (void)rim;
     return img;
 }
 

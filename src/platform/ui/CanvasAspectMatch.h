@@ -1,12 +1,13 @@
 #pragma once
 // Keeps a scale-with-screen canvas usable in any window shape: a screen
-// narrower than the reference matches its width (portrait phones), a wider
-// one matches its height, so the reference layout always fits inside.
-#include "platform/core/World.h"
+// narrower than the canvas's reference matches its width (a portrait phone),
+// a wider one matches its height, so the reference layout always fits inside.
+// Sits on the canvas's object.
+#include "platform/core/Component.h"
 
-namespace Game::UI {
+namespace engine {
 
-class CanvasMatcher : public engine::Component {
+class CanvasAspectMatch : public Component {
 public:
     // The match for a screen of the given size against a reference size.
     static float MatchFor(float screenWidth, float screenHeight, float referenceWidth, float referenceHeight);
@@ -20,4 +21,4 @@ private:
     int _width = -1, _height = -1;
 };
 
-} // namespace Game::UI
+} // namespace engine

@@ -1,0 +1,185 @@
+// Every panel of the game in a real window: the game is played to each state
+// and the frame is written to a PNG, then sampled for the panel's colours.
+// With MP_PANEL_SHOTS=DIR the pictures are kept there for people to look at.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "content/ContentLoader.h"
+#include "game/battle/FinishController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/LoadingHandler.h"
+#include "persistence/LevelSaveData.h"
+#include "persistence/Prefs.h"
+#include "persistence/RemoteConfig.h"
+#include "persistence/RemoteConfigValues.h"
+#include "persistence/SaveFile.h"
+#include "platform/host/sdl/DesktopHost.h"
+#include "scenes/GameScenes.h"
+#include "services/ads/SimulatedAdsBridge.h"
+#include "services/ads/ZeltoSDKManager.h"
+#include "ui/GameUI.h"
+#include "ui/panels/MenuPanel.h"
+#include "ui/panels/SettingsPanel.h"
+
+using namespace Game;
+
+namespace {
+
+std::shared_ptr<const GameContent> Content() {
+    static std::shared_ptr<const GameContent> content = [] {
+        auto c = std::make_shared<GameContent>();
+        ContentDiagnostics d;
+        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
+        return std::shared_ptr<const GameContent>(std::move(c));
+    }();
+    return content;
+}
+
+std::string ShotDir() {
+    const char* dir = std::getenv("MP_PANEL_SHOTS");
+    return dir && *dir ? std::string(dir) + "/" : ::testing::TempDir();
+}
+
+class PanelShots : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::DesktopHost> host;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        Prefs::UseFreshMemoryStore();
+        Save::SaveFile::UseFreshMemoryStore();
+        RemoteConfig::ResetFlags();
+        RemoteConfigValues::RestoreDefaults();
+        LoadingHandler::Clear();
+        Save::LevelSaveData::SetLevel(3);
+        engine::DesktopOptions o;
+        o.fixedFrameTime = 1.0f / 60.0f;
+        o.audio = false;
+        o.vsync = false;
+        o.pauseOnFocusLoss = false;
+        o.paceFrames = false;
+        host = std::make_unique<engine::DesktopHost>(o);
+        ASSERT_TRUE(host->ok()) << host->error();
+        RegisterGameScenes(host->world().scenes(), Content());
+        host->world().scenes().LoadSceneNow(kSplashSceneIndex);
+    }
+    void TearDown() override {
+        host.reset();
+        engine::Time::SetTimeScale(1.0f);
+    }
+    GameManager* gm() { return GameManager::Instance; }
+    GameplayController* hub() { return gm()->gameplayController; }
+    SimulatedAdsBridge* ads() { return dynamic_cast<SimulatedAdsBridge*>(&hub()->zeltoSDKManager->bridge()); }
+    UI::GameUI* ui() {
+        for (engine::GameObject* go : host->world().objects())
+            if (auto* u = go->GetComponent<UI::GameUI>()) return u;
+        return nullptr;
+    }
+    void RunUntil(GameState s, int max = 900) {
+        for (int i = 0; i < max && !(gm() && gm()->CurrentGameState() == s); ++i)
+            host->Step();
+    }
+    // Closes whatever advertisement overlay a panel opened, as a player would.
+    void CloseAds() {
+        if (SimulatedAdsBridge* b = ads()) {
+            b->CloseOverlay();
+            b->CloseBigNative();
+        }
+    }
+    // Writes the next frame and returns the average colour of a small square around a point
+    // given as fractions of the width and height from the top.
+    SDL_Color Shot(const std::string& name, float fx, float fy) {
+        std::string path = ShotDir() + "panel-" + name + ".png";
+        host->RequestScreenshot(path);
+        host->RequestCapture();
+        host->Step();
+        const auto& px = host->lastCapture();
+        int w = host->captureWidth(), h = host->captureHeight();
+        EXPECT_FALSE(px.empty()) << name;
+        if (px.empty()) return {};
+        int cx = static_cast<int>(fx * static_cast<float>(w - 1)),
+            cy = static_cast<int>(fy * static_cast<float>(h - 1));
+        size_t i = (static_cast<size_t>(cy) * static_cast<size_t>(w) + static_cast<size_t>(cx)) * 4;
+        return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+    }
+};
+
+bool Bluish(SDL_Color c) {
+    return c.b > c.r + 40 && c.b > 150;
+}
+
+} // namespace
+
+TEST_F(PanelShots, EveryPanelOfARunInPortrait) {
+    for (int i = 0; i < 140; ++i) // splash, then the loading screen's first frames
+        host->Step();
+    EXPECT_EQ(gm()->CurrentGameState(), GameState::Loading);
+    EXPECT_TRUE(Bluish(Shot("loading", 0.5f, 0.9f)));
+
+    RunUntil(GameState::Menu);
+    for (int i = 0; i < 60; ++i)
+        host->Step();
+    ui()->menuPanel->ShowSettingsPanel();
+    host->Step();
+    CloseAds();
+    for (int i = 0; i < 20; ++i)
+        host->Step();
+    Shot("settings", 0.5f, 0.3f);
+    ui()->menuPanel->ShowSettingsPanel();
+    CloseAds();
+    for (int i = 0; i < 10; ++i)
+        host->Step();
+    Shot("menu", 0.5f, 0.5f);
+
+    gm()->CheckConnectionAndStartGameplay();
+    for (int i = 0; i < 90; ++i)
+        host->Step();
+    Shot("gameplay", 0.5f, 0.5f);
+
+    FinishController::OnBattleFinished.Raise(3);
+    hub()->FinishGameplay(true);
+    for (int i = 0; i < 4; ++i)
+        host->Step();
+    CloseAds();
+    for (int i = 0; i < 100; ++i)
+        host->Step();
+    Shot("finish-success", 0.5f, 0.5f);
+
+    gm()->ReturnMenu();
+    for (int i = 0; i < 60; ++i)
+        host->Step();
+    gm()->CheckConnectionAndStartGameplay();
+    for (int i = 0; i < 30; ++i)
+        host->Step();
+    hub()->FinishGameplay(false, 0.0f, nullptr, true);
+    for (int i = 0; i < 4; ++i)
+        host->Step();
+    CloseAds();
+    for (int i = 0; i < 30; ++i)
+        host->Step();
+    Shot("finish-fail", 0.5f, 0.5f);
+
+    gm()->ChangeCurrentGameState(GameState::NoConnection);
+    for (int i = 0; i < 10; ++i)
+        host->Step();
+    EXPECT_TRUE(Bluish(Shot("no-connection", 0.5f, 0.05f)));
+}
+
+TEST_F(PanelShots, MenuAndSettingsInALandscapeWindow) {
+    RunUntil(GameState::Menu);
+    SDL_SetWindowSize(host->window(), 1280, 720);
+    for (int i = 0; i < 60; ++i)
+        host->Step();
+    EXPECT_GT(host->pixelWidth(), host->pixelHeight());
+    Shot("menu-landscape", 0.5f, 0.5f);
+    ui()->menuPanel->ShowSettingsPanel();
+    host->Step();
+    CloseAds();
+    for (int i = 0; i < 20; ++i)
+        host->Step();
+    Shot("settings-landscape", 0.5f, 0.3f);
+}
