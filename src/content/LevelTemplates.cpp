@@ -17,7 +17,14 @@
 #include "game/battle/MonstersData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Stage.h"
+#include "content/RunnerArt.h"
+#include "game/runner/InGameTutorialController.h"
+#include "game/runner/MysteryGateController.h"
+#include "game/runner/ObstacleController.h"
+#include "game/runner/PlatformController.h"
 #include "game/runner/PlayerAnimationController.h"
+#include "game/runner/PlayerCollisionHandler.h"
+#include "game/runner/SpeedArea.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/RoadMeshController.h"
 #include "platform/animation/Animator.h"
@@ -370,6 +377,10 @@ LevelTemplates::LevelTemplates(const GameContent& content)
         runner->player = player->transform();
         runner->tracker = GameObject::Create("Tracker", root->transform())->transform();
         runner->tracker2 = GameObject::Create("Tracker2", root->transform())->transform();
+        // The character's trigger meets the road's objects.
+        Trigger(player, {0.9f, 1.6f, 0.7f}, {0, 0.8f, 0});
+        auto* contacts = player->AddComponent<PlayerCollisionHandler>();
+        contacts->playerController = runner;
         engine::CharacterBuilder::Options options;
         options.name = "Body";
         engine::CharacterParts parts =
@@ -554,6 +565,7 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
             case Kind::Obstacle: {
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::Obstacle));
                 Trigger(go, o.size);
+                go->AddComponent<ObstacleController>()->parent = go;
                 if (o.shape == "Pillar") {
                     Visual("Body", gt, art->pillar, art->art(), {}, o.size);
                 } else {
@@ -570,6 +582,7 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
             case Kind::SpeedArea: {
                 go->SetTag(std::string(RoadLayers::SpeedAreaTag));
                 Trigger(go, o.size);
+                go->AddComponent<SpeedArea>()->speedMultiplier = o.speedMultiplier;
                 auto* pad = Visual("Arrows", gt, art->speedArrows, kit.glassMaterial(),
                                    {0, 0.03f - o.position.y, 0}, {o.size.x * 0.8f, 1.0f, o.size.z});
                 pad->GetComponent<engine::MeshRenderer>()->shadowCastingMode =
@@ -588,9 +601,17 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 break;
             }
             case Kind::Tutorial:
+            {
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::Tutorial));
                 Trigger(go, o.size);
+                auto* zone = go->AddComponent<InGameTutorialController>();
+                zone->message = o.message;
+                zone->useSwipeTutorial = o.useSwipeTutorial;
+                zone->useTimeFreeze = o.useTimeFreeze;
+                zone->negativeMoneyTutorial = o.negativeMoneyTutorial;
+                zone->timeSlow = o.timeSlow;
                 break;
+            }
             case Kind::MysteryGate: {
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::MysteryGate));
                 Trigger(go, o.size, {0, o.size.y * 0.5f, 0});
@@ -601,6 +622,17 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 gate.height = o.size.y;
                 gate.text = "?";
                 PropBuilder::BuildGate(kit, gate, box->transform());
+                auto* controller = go->AddComponent<MysteryGateController>();
+                controller->box = box;
+                controller->rewards = o.rewards;
+                controller->maxTurns = o.maxTurns;
+                controller->turnDuration = o.turnDuration;
+                RunnerArt::PrizeWheel wheel =
+                    RunnerArt::BuildPrizeWheel(kit, *monsters, o.rewards, std::min(o.size.x, o.size.y) * 0.36f, gt);
+                wheel.root->transform()->SetLocalPosition({0, o.size.y * 0.52f, -0.45f});
+                controller->wheel = wheel.wheel;
+                controller->pin = wheel.pin;
+                controller->pinParent = wheel.pinParent;
                 break;
             }
             case Kind::MoneyPlatform: {
@@ -613,6 +645,20 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                     art->ModelMesh(Art::kMoneyPileKey, [&] { return PropBuilder::BuildMoneyPile(kit, 6); });
                 Visual("Money", platform->transform(), pile, art->art(), {0, 0.22f, 0},
                        {1.4f / scale.x, 1.4f, 1.4f / scale.z});
+                auto* controller = go->AddComponent<PlatformController>();
+                controller->meshTransform = platform->transform();
+                controller->renderer = platform->GetComponent<engine::MeshRenderer>();
+                controller->cost = o.cost;
+                controller->turnRate = o.turnRate;
+                controller->followerType = o.followerType;
+                GameObject* spawn = Holder("MonsterSpawnPosition", platform->transform(), {0, 0.5f, 0});
+                controller->monsterSpawnPosition = spawn->transform();
+                controller->monster = RunnerArt::BuildMonster(kit, *monsters, o.followerType, platform->transform());
+                GameObject* label = Holder("CostLabel", gt, {0, o.size.y + 1.6f, 0});
+                controller->costLabel = label;
+                controller->costText = label->AddComponent<engine::TextLabel>("", 0.7f);
+                controller->costText->outlineWidth = 0.12f;
+                controller->costText->outlineColor = Hex("#2B7A2B");
                 break;
             }
             case Kind::UpgradableStand: {

@@ -7,6 +7,7 @@
 
 #include "game/battle/FollowerController.h"
 #include "platform/core/Component.h"
+#include "platform/math/Vector3.h"
 #include "platform/render/Sprite.h"
 
 namespace engine {
@@ -39,6 +40,16 @@ public:
     bool isPlayable = false;
     bool isRewarded = false;
     bool isIdleAnimationActive = true;
+    // Unaffordable contacts with this card so far (the runner counts them against cardHitsBeforeFail).
+    int failCount = 0;
+
+    // The card was taken on the road: it flies to the crowd's slot at targetPosition
+    // (local to the crowd) and becomes a follower. Until the crowd takes cards in,
+    // a taken card just leaves the road.
+    void ActivateCard(engine::Vector3 targetPosition) {
+        (void)targetPosition;
+        gameObject()->SetActive(false);
+    }
 };
 
 using CardTier = CardController::CardTier;
