@@ -4,8 +4,11 @@
 
 #include "art/ArtKit.h"
 #include "art/CardBuilder.h"
+#include "content/RoadLayers.h"
+#include "game/battle/CardController.h"
 #include "game/battle/FollowerCreationData.h"
 #include "game/battle/MonstersData.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace Game {
 
@@ -59,6 +62,18 @@ GameObject* CardSlotCards::Place(Transform* slot, FollowerType type, bool reward
     t->SetLocalPosition({0, 1.35f, 0});
     t->SetLocalRotation(engine::Quaternion::Euler(-6.0f, 0, 0));
     t->SetLocalScale({1.3f, 1.3f, 1.3f});
+    // The card the runner runs into: pay its cost or bounce off it.
+    parts.root->SetLayer(RoadLayers::LayerOf(RoadLayers::Card));
+    auto* card = parts.root->AddComponent<CardController>();
+    card->followerType = type;
+    card->name = data->name;
+    card->cost = data->cost;
+    card->power = data->power;
+    card->isRewarded = rewarded;
+    auto* trigger = parts.root->AddComponent<engine::BoxCollider>();
+    trigger->SetSize({1.0f, 1.6f, 0.5f});
+    trigger->SetCenter({0, -0.35f, 0});
+    trigger->SetTrigger(true);
     return parts.root;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The cards a card stage shows on its two slots: once the level assembler has
 // given the stage its record, a framed card with each monster's miniature, name,
-// cost and power is built as the visual child of its slot. Visual only: the
-// stage's card behaviour stays with whoever implements Stage::CardStageSetup.
+// cost and power is built as the child of its slot, with the card the runner
+// meets (its CardController and trigger). The stage's card behaviour stays with
+// whoever implements Stage::CardStageSetup.
 #include <memory>
 
 #include "game/flow/Stage.h"

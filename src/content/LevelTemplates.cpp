@@ -11,22 +11,22 @@
 #include "content/FinishStage.h"
 #include "content/RoadLayers.h"
 #include "content/RoadObjectMarker.h"
+#include "content/RunnerArt.h"
 #include "game/battle/CardController.h"
 #include "game/battle/FinishController.h"
 #include "game/battle/FollowerCreationData.h"
 #include "game/battle/MonstersData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Stage.h"
-#include "content/RunnerArt.h"
 #include "game/runner/InGameTutorialController.h"
 #include "game/runner/MysteryGateController.h"
 #include "game/runner/ObstacleController.h"
 #include "game/runner/PlatformController.h"
 #include "game/runner/PlayerAnimationController.h"
 #include "game/runner/PlayerCollisionHandler.h"
-#include "game/runner/SpeedArea.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/RoadMeshController.h"
+#include "game/runner/SpeedArea.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/ClipLibrary.h"
@@ -600,8 +600,7 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 (o.side == StageObject::Side::Left ? cards->leftSlot : cards->rightSlot) = gt;
                 break;
             }
-            case Kind::Tutorial:
-            {
+            case Kind::Tutorial: {
                 go->SetLayer(RoadLayers::LayerOf(RoadLayers::Tutorial));
                 Trigger(go, o.size);
                 auto* zone = go->AddComponent<InGameTutorialController>();
@@ -627,8 +626,8 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 controller->rewards = o.rewards;
                 controller->maxTurns = o.maxTurns;
                 controller->turnDuration = o.turnDuration;
-                RunnerArt::PrizeWheel wheel =
-                    RunnerArt::BuildPrizeWheel(kit, *monsters, o.rewards, std::min(o.size.x, o.size.y) * 0.36f, gt);
+                RunnerArt::PrizeWheel wheel = RunnerArt::BuildPrizeWheel(
+                    kit, *monsters, o.rewards, std::min(o.size.x, o.size.y) * 0.36f, gt);
                 wheel.root->transform()->SetLocalPosition({0, o.size.y * 0.52f, -0.45f});
                 controller->wheel = wheel.wheel;
                 controller->pin = wheel.pin;
@@ -653,7 +652,8 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 controller->followerType = o.followerType;
                 GameObject* spawn = Holder("MonsterSpawnPosition", platform->transform(), {0, 0.5f, 0});
                 controller->monsterSpawnPosition = spawn->transform();
-                controller->monster = RunnerArt::BuildMonster(kit, *monsters, o.followerType, platform->transform());
+                controller->monster =
+                    RunnerArt::BuildMonster(kit, *monsters, o.followerType, platform->transform());
                 GameObject* label = Holder("CostLabel", gt, {0, o.size.y + 1.6f, 0});
                 controller->costLabel = label;
                 controller->costText = label->AddComponent<engine::TextLabel>("", 0.7f);

@@ -22,8 +22,8 @@ Vector2 OnWheel(float degrees, float radius) {
     return {p.x, p.y};
 }
 
-const Color kSectorColors[4] = {Color(1.0f, 0.78f, 0.2f), Color(0.35f, 0.75f, 1.0f), Color(1.0f, 0.45f, 0.55f),
-                                Color(0.5f, 0.88f, 0.42f)};
+const Color kSectorColors[4] = {Color(1.0f, 0.78f, 0.2f), Color(0.35f, 0.75f, 1.0f),
+                                Color(1.0f, 0.45f, 0.55f), Color(0.5f, 0.88f, 0.42f)};
 
 const FollowerCreationData* Find(const MonstersData& monsters, FollowerType type) {
     for (const FollowerCreationData& d : monsters.followers)
@@ -44,31 +44,35 @@ RunnerArt::PrizeWheel RunnerArt::BuildPrizeWheel(engine::ArtKit& kit, const Mons
     w.root = engine::GameObject::Create("PrizeWheel", parent);
     engine::GameObject* wheel = engine::GameObject::Create("Wheel", w.root->transform());
     w.wheel = wheel->transform();
-    const std::shared_ptr<Mesh>& disc = kit.Cached(engine::ArtKit::Key("PrizeWheel", static_cast<uint64_t>(radius * 1000)), [radius] {
-        Mesh m("PrizeWheel");
-        // Slot k's quarter spans rolls -(20 + 90k) to -(110 + 90k) from straight up.
-        for (int k = 0; k < 4; ++k) {
-            std::vector<Vector2> profile{{0.0f, 0.0f}};
-            const int steps = 10;
-            for (int i = 0; i <= steps; ++i)
-                profile.push_back(OnWheel(-(20.0f + 90.0f * static_cast<float>(k)) -
-                                              90.0f * static_cast<float>(i) / steps,
-                                          radius));
-            engine::ArtKit::Add(m, MeshBuilder::Extrude(profile, 0.12f, kSectorColors[k]), {});
-        }
-        // The rim and the ten pegs the pin ticks against.
-        engine::ArtKit::Add(m, MeshBuilder::Torus(radius, radius * 0.06f, Color(1.0f, 1.0f, 1.0f)), {}, {90, 0, 0});
-        for (int i = 0; i < 10; ++i) {
-            Vector2 p = OnWheel(36.0f * static_cast<float>(i), radius * 0.97f);
-            engine::ArtKit::Add(m, MeshBuilder::Sphere(radius * 0.06f, Color(0.95f, 0.95f, 1.0f)), {p.x, p.y, -0.1f});
-        }
-        engine::ArtKit::Add(m, MeshBuilder::Cylinder(radius * 0.12f, 0.2f, Color(0.3f, 0.3f, 0.38f)), {},
-                            {90, 0, 0});
-        return m;
-    });
+    const std::shared_ptr<Mesh>& disc =
+        kit.Cached(engine::ArtKit::Key("PrizeWheel", static_cast<uint64_t>(radius * 1000)), [radius] {
+            Mesh m("PrizeWheel");
+            // Slot k's quarter spans rolls -(20 + 90k) to -(110 + 90k) from straight up.
+            for (int k = 0; k < 4; ++k) {
+                std::vector<Vector2> profile{{0.0f, 0.0f}};
+                const int steps = 10;
+                for (int i = 0; i <= steps; ++i)
+                    profile.push_back(OnWheel(-(20.0f + 90.0f * static_cast<float>(k)) -
+                                                  90.0f * static_cast<float>(i) / steps,
+                                              radius));
+                engine::ArtKit::Add(m, MeshBuilder::Extrude(profile, 0.12f, kSectorColors[k]), {});
+            }
+            // The rim and the ten pegs the pin ticks against.
+            engine::ArtKit::Add(m, MeshBuilder::Torus(radius, radius * 0.06f, Color(1.0f, 1.0f, 1.0f)), {},
+                                {90, 0, 0});
+            for (int i = 0; i < 10; ++i) {
+                Vector2 p = OnWheel(36.0f * static_cast<float>(i), radius * 0.97f);
+                engine::ArtKit::Add(m, MeshBuilder::Sphere(radius * 0.06f, Color(0.95f, 0.95f, 1.0f)),
+                                    {p.x, p.y, -0.1f});
+            }
+            engine::ArtKit::Add(m, MeshBuilder::Cylinder(radius * 0.12f, 0.2f, Color(0.3f, 0.3f, 0.38f)), {},
+                                {90, 0, 0});
+            return m;
+        });
     kit.AddPart("Disc", w.wheel, disc);
     for (int k = 0; k < 4; ++k) {
-        const FollowerType prize = k < static_cast<int>(rewards.size()) ? rewards[static_cast<size_t>(k)] : FollowerType::None;
+        const FollowerType prize =
+            k < static_cast<int>(rewards.size()) ? rewards[static_cast<size_t>(k)] : FollowerType::None;
         Vector2 at = OnWheel(-(65.0f + 90.0f * static_cast<float>(k)), radius * 0.6f);
         engine::TextLabel* label =
             kit.AddLabel("Prize" + std::to_string(k), w.wheel, NameOf(monsters, prize), radius * 0.16f,
@@ -80,20 +84,23 @@ RunnerArt::PrizeWheel RunnerArt::BuildPrizeWheel(engine::ArtKit& kit, const Mons
     w.pinParent->transform()->SetLocalPosition({0.0f, radius * 1.08f, -0.15f});
     engine::GameObject* pin = engine::GameObject::Create("Pin", w.pinParent->transform());
     w.pin = pin->transform();
-    const std::shared_ptr<Mesh>& pinMesh = kit.Cached(engine::ArtKit::Key("PrizePin", static_cast<uint64_t>(radius * 1000)), [radius] {
-        Mesh m("PrizePin");
-        engine::ArtKit::Add(m, MeshBuilder::Cone(radius * 0.1f, radius * 0.32f, Color(0.95f, 0.2f, 0.25f)),
-                            {0, -radius * 0.1f, 0}, {180, 0, 0});
-        engine::ArtKit::Add(m, MeshBuilder::Sphere(radius * 0.08f, Color(1.0f, 0.9f, 0.3f)), {0, 0.02f, 0});
-        return m;
-    });
+    const std::shared_ptr<Mesh>& pinMesh =
+        kit.Cached(engine::ArtKit::Key("PrizePin", static_cast<uint64_t>(radius * 1000)), [radius] {
+            Mesh m("PrizePin");
+            engine::ArtKit::Add(m,
+                                MeshBuilder::Cone(radius * 0.1f, radius * 0.32f, Color(0.95f, 0.2f, 0.25f)),
+                                {0, -radius * 0.1f, 0}, {180, 0, 0});
+            engine::ArtKit::Add(m, MeshBuilder::Sphere(radius * 0.08f, Color(1.0f, 0.9f, 0.3f)),
+                                {0, 0.02f, 0});
+            return m;
+        });
     kit.AddPart("PinBody", w.pin, pinMesh);
     w.pinParent->SetActive(false);
     return w;
 }
 
-engine::GameObject* RunnerArt::BuildMonster(engine::ArtKit& kit, const MonstersData& monsters, FollowerType type,
-                                            engine::Transform* parent) {
+engine::GameObject* RunnerArt::BuildMonster(engine::ArtKit& kit, const MonstersData& monsters,
+                                            FollowerType type, engine::Transform* parent) {
     engine::CharacterLook look;
     if (const FollowerCreationData* d = Find(monsters, type)) {
         look = d->model.ToCharacterLook();

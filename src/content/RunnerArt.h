@@ -14,9 +14,9 @@ namespace Game {
 class RunnerArt {
 public:
     struct PrizeWheel {
-        engine::GameObject* root = nullptr;  // stands in front of the gate, facing the runner
-        engine::Transform* wheel = nullptr;  // turns about its local forward axis
-        engine::Transform* pin = nullptr;    // swings in the wheel's plane
+        engine::GameObject* root = nullptr;      // stands in front of the gate, facing the runner
+        engine::Transform* wheel = nullptr;      // turns about its local forward axis
+        engine::Transform* pin = nullptr;        // swings in the wheel's plane
         engine::GameObject* pinParent = nullptr; // hidden until the box has opened
     };
 
@@ -26,8 +26,8 @@ public:
                                       const std::vector<FollowerType>& rewards, float radius,
                                       engine::Transform* parent);
     // The monster of a kind, as the catalogue draws it (a round stand-in for an unknown kind).
-    static engine::GameObject* BuildMonster(engine::ArtKit& kit, const MonstersData& monsters, FollowerType type,
-                                            engine::Transform* parent);
+    static engine::GameObject* BuildMonster(engine::ArtKit& kit, const MonstersData& monsters,
+                                            FollowerType type, engine::Transform* parent);
     // The catalogue's name of a kind ("?" when it has none).
     static std::string NameOf(const MonstersData& monsters, FollowerType type);
 };

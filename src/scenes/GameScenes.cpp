@@ -32,6 +32,8 @@
 #include "ui/panels/ChestPanel.h"
 #include "ui/panels/FightButtonStandIn.h"
 #include "ui/panels/MenuPanel.h"
+#include "ui/widgets/CurrencyWidget.h"
+#include "ui/widgets/TutorialHintWidget.h"
 
 namespace Game {
 
@@ -176,6 +178,19 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     });
     GameObject::Create("RunnerFollowerLink", root->transform())->AddComponent<RunnerFollowerLink>();
     UI::Panels::FightButtonStandIn::Create(runnerCanvas);
+    // The gold counter while playing, and the road tutorial's hint.
+    UI::Widgets::CurrencyWidget* goldWidget = UI::Widgets::CurrencyWidget::Create(runnerCanvas, gold);
+    goldWidget->Hide();
+    engine::Ref<UI::Widgets::CurrencyWidget> goldRef(goldWidget);
+    gm->OnGameStateChanged.Subscribe([goldRef](GameState, GameState now) {
+        auto* w = goldRef.Get();
+        if (!w) return;
+        if (now == GameState::Gameplay)
+            w->Show();
+        else
+            w->Hide();
+    });
+    UI::Widgets::TutorialHintWidget::Create(runnerCanvas);
 
     // The screens, one panel per game state; the menu hosts the tap area.
     UI::GameUI* ui = UI::GameUI::Create(gm);

@@ -8,6 +8,8 @@
 #include "content/ContentTestSupport.h"
 #include "content/LevelPreview.h"
 #include "content/LevelTemplates.h"
+#include "game/runner/PlayerCollisionHandler.h"
+#include "game/runner/PlayerController.h"
 #include "game/battle/FollowerCreationData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Stage.h"
@@ -104,7 +106,7 @@ TEST(LevelArt, SceneryIsSharedStaysOffTheRoadAndHasNoColliders) {
     EXPECT_GT(checked, 3);
 }
 
-TEST(LevelArt, TheRunnerStandInIsAnIdlingCharacter) {
+TEST(LevelArt, TheRunnerIsAnAnimatedCharacterWithAContactTrigger) {
     engine::HeadlessHost host;
     LevelTemplates templates(*ContentTest::Shipped());
     engine::GameObject* runner = templates.runner()(nullptr);
@@ -112,7 +114,11 @@ TEST(LevelArt, TheRunnerStandInIsAnIdlingCharacter) {
     auto* animator = runner->GetComponentInChildren<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     EXPECT_NE(animator->transform()->Find("Body/Head"), nullptr);
-    EXPECT_EQ(runner->GetComponentInChildren<engine::Collider>(), nullptr);
+    auto* trigger = runner->GetComponentInChildren<engine::Collider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+    EXPECT_NE(trigger->GetComponent<PlayerCollisionHandler>(), nullptr); // contacts reach the handler
+    EXPECT_EQ(trigger->transform(), runner->GetComponent<PlayerController>()->player);
 }
 
 TEST(LevelArt, MonsterLooksBecomeCharacterLooks) {

@@ -37,8 +37,10 @@ void InGameTutorialController::ShowTutorial() {
     OnTutorialStarted.Raise(this);
     if (!useTimeFreeze) return;
     GameplayController* gc = Hub();
-    if (gc) gc->ChangeTimeScale(timeSlow, 0.0f);
-    else engine::Time::SetTimeScale(timeSlow);
+    if (gc)
+        gc->ChangeTimeScale(timeSlow, 0.0f);
+    else
+        engine::Time::SetTimeScale(timeSlow);
     auto* levels = gc ? dynamic_cast<LevelController*>(gc->levelController) : nullptr;
     if (levels && levels->playerController)
         if (auto* runner = levels->playerController->GetComponent<PlayerController>()) runner->ResetOffset();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/battle/FollowersController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/HapticManager.h"
@@ -82,9 +83,13 @@ void MysteryGateController::StopWheel() {
             }).SetTarget(this);
             const int slot = SlotOfAngle(end);
             engine::Tweens::DelayedCall(kPrizeDelay, [this, slot] {
-                const FollowerType prize =
-                    slot < static_cast<int>(rewards.size()) ? rewards[static_cast<size_t>(slot)] : FollowerType::None;
+                const FollowerType prize = slot < static_cast<int>(rewards.size())
+                                               ? rewards[static_cast<size_t>(slot)]
+                                               : FollowerType::None;
                 OnPrizeWon.Raise(prize, this);
+                FollowersController* crowd =
+                    playerController ? playerController->GetComponent<FollowersController>() : nullptr;
+                if (crowd && prize != FollowerType::None) crowd->AddFollower(prize);
                 gameObject()->SetActive(false);
             }).SetTarget(this);
         });

@@ -3,7 +3,7 @@
 // and grows, a prize wheel with a pin is shown and turned by a random whole
 // number of tenth-turns over turnDuration seconds; then the run goes on and,
 // 1.5 s after the wheel stopped, the monster of the sector under the pin is
-// won (OnPrizeWon: the crowd adds it). The prize depends only on the
+// won: it joins the runner's crowd (OnPrizeWon announces it). The prize depends only on the
 // wheel's final angle; the pin's swinging and ticking are for show.
 #include <vector>
 

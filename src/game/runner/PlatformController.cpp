@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "game/battle/FollowersController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/LevelController.h"
 #include "platform/math/Bounds.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Material.h"
@@ -35,6 +39,12 @@ float HeightOf(engine::Transform* t) {
 void PlatformController::Start() {
     _platformHeight = meshTransform ? HeightOf(meshTransform) : 0.0f;
     _collider = GetComponent<engine::Collider>();
+    GameManager* gm = GameManager::Instance;
+    auto* levels = gm && gm->gameplayController
+                       ? dynamic_cast<LevelController*>(gm->gameplayController->levelController)
+                       : nullptr;
+    if (levels && levels->playerController)
+        _followersController = levels->playerController->GetComponent<FollowersController>();
     _remainingCost = cost;
     SetCostText();
     DisplayMonster();
@@ -67,7 +77,8 @@ void PlatformController::DisplayMonster() {
 void PlatformController::OnMoneyHit(int amount) {
     if (_remainingCost <= 0 || cost <= 0) return;
     if (engine::Material* m = renderer ? renderer->material().get() : nullptr) {
-        engine::Tweens::To([m] { return m->color(); }, [m](engine::Color c) { m->SetColor(c); }, hitColor, 0.1f)
+        engine::Tweens::To([m] { return m->color(); }, [m](engine::Color c) { m->SetColor(c); }, hitColor,
+                           0.1f)
             .SetTarget(this)
             .OnComplete([m] { m->SetColor(engine::Color::white()); });
     }
@@ -88,6 +99,8 @@ void PlatformController::OnMoneyHit(int amount) {
     if (spawnParticle) spawnParticle->Play();
     if (_collider) _collider->SetEnabled(false);
     OnMonsterReleased.Raise(followerType);
+    if (_followersController && followerType != FollowerType::None)
+        _followersController->AddFollower(followerType);
     if (_follower) _follower->SetActive(false);
     if (costLabel) costLabel->SetActive(false);
     engine::GameObject* self = gameObject();

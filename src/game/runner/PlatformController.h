@@ -18,9 +18,11 @@ class TextLabel;
 
 namespace Game {
 
+class FollowersController;
+
 class PlatformController : public engine::Component {
 public:
-    // A paid platform releases its monster: the crowd adds a follower of the kind.
+    // A paid platform releases its monster into the runner's crowd (announced here too).
     static inline engine::Event<FollowerType> OnMonsterReleased;
 
     engine::TextLabel* costText = nullptr;
@@ -52,6 +54,7 @@ private:
     void DisplayMonster();
 
     engine::Collider* _collider = nullptr;
+    FollowersController* _followersController = nullptr;
     int _remainingCost = 0;
     engine::GameObject* _follower = nullptr;
     float _platformHeight = 0.0f;

@@ -60,6 +60,8 @@ void PlayerCollisionHandler::Start() {
     _platformLayer = PhysicsLayers::NameToLayer("Platform");
     _upgradableLayer = PhysicsLayers::NameToLayer("Upgradable");
     _obstacleLayer = PhysicsLayers::NameToLayer("Obstacle");
+    if (!followersController && playerController)
+        followersController = playerController->GetComponent<FollowersController>();
     GameManager* gm = GameManager::Instance;
     auto* levels = gm && gm->gameplayController
                        ? dynamic_cast<LevelController*>(gm->gameplayController->levelController)
@@ -105,7 +107,9 @@ void PlayerCollisionHandler::HandleSpeedArea(engine::Collider* other) {
 void PlayerCollisionHandler::HandleCard(CardController* card) {
     if (_didInteractCardRecently) return;
     _didInteractCardRecently = true;
-    engine::Tweens::DelayedCall(kCardContactWindow, [this] { _didInteractCardRecently = false; }).SetTarget(this);
+    engine::Tweens::DelayedCall(kCardContactWindow, [this] {
+        _didInteractCardRecently = false;
+    }).SetTarget(this);
 
     auto nextSlot = [this] {
         return followersController ? followersController->GetNextFollowerPosition() : engine::Vector3{};
@@ -167,7 +171,8 @@ void PlayerCollisionHandler::HandleCard(CardController* card) {
     card->ActivateCard(nextSlot());
     gold->RemoveMoney(card->cost);
     OnCollectedCard.Raise();
-    if (gc && gc->missionsController) gc->missionsController->ProgressOnMission(Mission::MissionType::CollectCards, 1);
+    if (gc && gc->missionsController)
+        gc->missionsController->ProgressOnMission(Mission::MissionType::CollectCards, 1);
 }
 
 void PlayerCollisionHandler::HandleCollectable(CollectableController* collectable) {
@@ -181,15 +186,18 @@ void PlayerCollisionHandler::HandleCollectable(CollectableController* collectabl
     }
     if (collectable->amount <= 0) {
         HapticManager::Haptic(HapticType::Warning);
-        if (playerController->animationController) playerController->animationController->PlayBadCollectParticle();
+        if (playerController->animationController)
+            playerController->animationController->PlayBadCollectParticle();
         collectable->CollectNoAnim();
-        if (gold) gold->RemoveMoney(static_cast<int>(-(moneyMultiplier * static_cast<float>(collectable->amount))));
+        if (gold)
+            gold->RemoveMoney(static_cast<int>(-(moneyMultiplier * static_cast<float>(collectable->amount))));
         return;
     }
     Sound(AudioType::CollectGood);
     HapticManager::Haptic(HapticType::LightImpact);
     collectable->AnimateCollectNewVersion();
-    if (gold) gold->AddMoneyNoAnim(static_cast<int>(moneyMultiplier * static_cast<float>(collectable->amount)));
+    if (gold)
+        gold->AddMoneyNoAnim(static_cast<int>(moneyMultiplier * static_cast<float>(collectable->amount)));
 }
 
 void PlayerCollisionHandler::HandleMysteryGate(engine::Collider* other) {

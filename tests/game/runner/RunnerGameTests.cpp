@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/flow/LevelManager.h"
+#include "game/progression/CurrencyController.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/InputHandler.h"
+#include "game/runner/PlayerCollisionHandler.h"
 #include "game/runner/RunnerTestSupport.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/ui/Button.h"
@@ -51,6 +55,9 @@ TEST(RunnerGame, TapRunsTheLevelToTheEndOfTheRoadThroughEveryCameraPhase) {
         ++finished;
         atRoadEnd.push_back(rig->activeCameraType);
     });
+    int cards = 0, gold = 0;
+    auto t3 = PlayerCollisionHandler::OnCollectedCard.Subscribe([&] { ++cards; });
+    auto t4 = CurrencyController::OnMoneyHeldChanged.Subscribe([&](int v) { gold = std::max(gold, v); });
     game.TapCentre();
     game.Run(3);
     EXPECT_EQ(game.State(), GameState::Gameplay);
@@ -62,18 +69,24 @@ TEST(RunnerGame, TapRunsTheLevelToTheEndOfTheRoadThroughEveryCameraPhase) {
     game.Run(30);
     EXPECT_GT(runner->roadDistance(), 3.0f);
 
-    // Without a crowd the crowd's check at the last road piece fails the run 2 s later,
-    // wherever the runner is by then; the level number stays.
-    ASSERT_TRUE(game.host->RunUntil([&] { return game.State() == GameState::FinishFail; }, 60 * 120));
+    // The pilot plays to the end of the road, or until the run ends first.
+    ASSERT_TRUE(game.Play([&] { return runner->isRoadFinished() || game.State() == GameState::FinishFail; },
+                          60 * 120));
     EXPECT_EQ(entered, 1);
     EXPECT_LE(finished, 1);
     EXPECT_EQ(atLastSpline, std::vector<Type>{Type::StartCamera});
     for (Type t : atRoadEnd)
         EXPECT_EQ(t, Type::PlacementCamera);
+    EXPECT_GE(cards, 1); // the pilot paid for a card on the way
+    EXPECT_GT(gold, 30); // and picked up money
+    // Without a crowd the crowd's check at the last road piece fails the run; the level number stays.
+    ASSERT_TRUE(game.host->RunUntil([&] { return game.State() == GameState::FinishFail; }, 60 * 7));
     EXPECT_EQ(ActiveCamera(*rig), Type::StartCamera);
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), 1);
     PlayerController::OnEnteredLastSpline.Unsubscribe(t1);
     PlayerController::OnRoadFinished.Unsubscribe(t2);
+    PlayerCollisionHandler::OnCollectedCard.Unsubscribe(t3);
+    CurrencyController::OnMoneyHeldChanged.Unsubscribe(t4);
 
     // The fail screen's retry button leaves for the menu on a fresh runner (once its interstitial is closed).
     if (auto* ads = dynamic_cast<SimulatedAdsBridge*>(&game.hub()->zeltoSDKManager->bridge()))

@@ -1,6 +1,7 @@
 #pragma once
 // The real game on the headless host: the shipped content, fresh stores, the
 // splash and loading up to the menu, then scripted touches.
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "platform/host/HeadlessHost.h"
 #include "scenes/GameScenes.h"
 #include "services/analytics/Analytics.h"
+#include "tools/RunnerPilot.h"
 
 namespace RunnerTest {
 
@@ -75,9 +77,19 @@ public:
         Tap({o.screenWidth * 0.5f, o.screenHeight * 0.5f});
     }
     void Run(int frames) { host->Run(frames); }
+    // Plays with the pilot's finger until pred holds or maxFrames pass.
+    bool Play(const std::function<bool()>& pred, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (pred()) return true;
+            pilot.Frame(host->input());
+            host->Step();
+        }
+        return pred();
+    }
 
     std::unique_ptr<engine::HeadlessHost> host;
     bool reachedMenu = false;
+    Game::RunnerPilot pilot;
 };
 
 } // namespace RunnerTest
