@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
 #include "game/runner/InGameTutorialController.h"
 #include "game/runner/InputHandler.h"
 #include "platform/tween/Tweens.h"
@@ -69,10 +71,23 @@ TutorialHintWidget* TutorialHintWidget::Create(engine::Canvas* canvas) {
 void TutorialHintWidget::Awake() {
     _startedToken = InGameTutorialController::OnTutorialStarted.Subscribe(
         [this](InGameTutorialController* zone) { Show(zone); });
+    if (GameManager* gm = GameManager::Instance; gm && gm->gameplayController) {
+        _hub = gm->gameplayController;
+        _finishedToken = gm->gameplayController->OnGameplayFinished.Subscribe([this](bool) {
+            if (!_active.Get()) return;
+            if (tip) tip->SetActive(false);
+            if (swipeHint) swipeHint->SetActive(false);
+            _active = nullptr;
+            if (GameManager* g = GameManager::Instance; g && g->gameplayController)
+                g->gameplayController->ChangeTimeScale(1.0f, 0.0f);
+        });
+    }
 }
 
 void TutorialHintWidget::OnDestroy() {
     InGameTutorialController::OnTutorialStarted.Unsubscribe(_startedToken);
+    if (GameManager* gm = GameManager::Instance; gm && gm->gameplayController == _hub && _hub)
+        gm->gameplayController->OnGameplayFinished.Unsubscribe(_finishedToken);
 }
 
 void TutorialHintWidget::Show(InGameTutorialController* zone) {

@@ -2,7 +2,8 @@
 // The road tutorial's hint on the gameplay screen: when a tutorial zone
 // starts it shows the zone's message (and the animated swipe when the zone
 // asks for it); a touch, or a frame's sideways drag of more than 15 pixels,
-// dismisses it and gives the zone back its time.
+// dismisses it and gives the zone back its time. A run that ends while a
+// hint is up takes the hint down and gives the time back at once.
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 
@@ -38,7 +39,8 @@ protected:
 
 private:
     engine::Ref<InGameTutorialController> _active;
-    engine::EventToken _startedToken;
+    engine::EventToken _startedToken, _finishedToken;
+    engine::Component* _hub = nullptr;
 };
 
 } // namespace Game::UI::Widgets
