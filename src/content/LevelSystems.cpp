@@ -9,6 +9,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/RuntimeLevelCreator.h"
 #include "game/progression/MissionsController.h"
+#include "game/runner/PlayerController.h"
 #include "game/runner/SplineMeshPool.h"
 
 namespace Game {
@@ -92,7 +93,8 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
     // The runner carries its crowd.
     controller->playerControllerTemplate = [runner = t.runner(), crowd](engine::Transform* parent) {
         GameObject* go = runner(parent);
-        crowd->AddCrowd(go, nullptr);
+        auto* player = go ? go->GetComponent<PlayerController>() : nullptr;
+        crowd->AddCrowd(go, player ? player->tracker2 : nullptr);
         return go;
     };
     controller->runtimeLevelCreator = creator;

@@ -10,6 +10,8 @@
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelManager.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/PlayerController.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
 #include "persistence/RemoteConfigValues.h"
@@ -179,9 +181,9 @@ void FollowerController::Awake() {
         for (size_t i = 0; i < IPSafeMaterials.size(); ++i)
             renderer->SetSharedMaterial(static_cast<int>(i), IPSafeMaterials[i]);
     }
-    _lastSplineToken = OnRunnerEnteredLastSpline.Subscribe([this] { AnimateWin(); });
-    _stoppedToken = OnRunnerStopped.Subscribe([this] { AnimateIdle(); });
-    _continuedToken = OnRunnerContinued.Subscribe([this] { AnimateRun(); });
+    _lastSplineToken = PlayerController::OnEnteredLastSpline.Subscribe([this] { AnimateWin(); });
+    _stoppedToken = PlayerController::OnPlayerStopped.Subscribe([this] { AnimateIdle(); });
+    _continuedToken = PlayerController::OnPlayerContinued.Subscribe([this] { AnimateRun(); });
 }
 
 void FollowerController::Start() {
@@ -209,9 +211,9 @@ void FollowerController::KillPending() {
 }
 
 void FollowerController::DisableAutoAnimations() {
-    OnRunnerEnteredLastSpline.Unsubscribe(_lastSplineToken);
-    OnRunnerStopped.Unsubscribe(_stoppedToken);
-    OnRunnerContinued.Unsubscribe(_continuedToken);
+    PlayerController::OnEnteredLastSpline.Unsubscribe(_lastSplineToken);
+    PlayerController::OnPlayerStopped.Unsubscribe(_stoppedToken);
+    PlayerController::OnPlayerContinued.Unsubscribe(_continuedToken);
 }
 
 void FollowerController::Trigger(int id) {

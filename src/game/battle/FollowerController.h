@@ -126,12 +126,6 @@ public:
     static bool TryParseType(std::string_view name, FollowerType& out);
     static bool IsValid(int value) { return value >= 0 && value < kFollowerTypeCount; }
 
-    // What the follower hears of the runner: the last road piece, stops and restarts.
-    // The runner raises these; a follower subscribes when it is created.
-    static inline engine::Event<> OnRunnerEnteredLastSpline;
-    static inline engine::Event<> OnRunnerStopped;
-    static inline engine::Event<> OnRunnerContinued;
-
     // Parts of the template.
     engine::Transform* follower = nullptr; // the model; spawns move and scale it
     engine::Animator* animator = nullptr;

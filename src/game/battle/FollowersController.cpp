@@ -7,6 +7,8 @@
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
 #include "game/progression/MissionsController.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/PlayerController.h"
 #include "persistence/RemoteConfigValues.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -39,11 +41,11 @@ void FollowersController::Awake() {
     _followers.reserve(followerPositions.size());
     _merges.reserve(8);
     _lastSplineToken =
-        FollowerController::OnRunnerEnteredLastSpline.Subscribe([this] { CheckFollowerCount(); });
+        PlayerController::OnEnteredLastSpline.Subscribe([this] { CheckFollowerCount(); });
 }
 
 void FollowersController::OnDestroy() {
-    FollowerController::OnRunnerEnteredLastSpline.Unsubscribe(_lastSplineToken);
+    PlayerController::OnEnteredLastSpline.Unsubscribe(_lastSplineToken);
 }
 
 MonstersManager* FollowersController::Catalogue() const {
@@ -148,6 +150,11 @@ void FollowersController::AddFollower(FollowerType type, Transform* target, bool
     }
     f->transform()->SetLocalPositionAndRotation(target->localPosition(), target->localRotation());
     ++_arriving;
+    Tweens::DelayedCall(0.6f, [] {
+        GameplayController* hub = Hub();
+        if (auto* camera = hub ? dynamic_cast<CameraController*>(hub->cameraController) : nullptr)
+            camera->ShakeGameCamera(2.0f, 0.2f, 2.0f);
+    }).SetTarget(this);
     Ref<FollowersController> self(this);
     Ref<FollowerController> ref(f);
     if (isMerge) {
@@ -290,6 +297,10 @@ void FollowersController::CheckFollowerCount() {
     auto* levels = hub ? dynamic_cast<LevelController*>(hub->levelController) : nullptr;
     int needed = levels && levels->activeLevelData ? levels->activeLevelData->finishLaneCount : 0;
     if (GetFollowerCount() >= needed) return;
+    Ref<PlayerController> runner(GetComponent<PlayerController>());
+    Tweens::DelayedCall(1.75f, [runner] {
+        if (PlayerController* p = runner.Get()) p->StopPlayerWithIdleAnim();
+    }).SetTarget(this);
     if (hub) hub->FinishGameplay(false, 2.0f, nullptr, true);
 }
 

@@ -7,6 +7,7 @@
 #include "game/battle/CrowdTestSupport.h"
 #include "game/battle/MonsterParticlePools.h"
 #include "game/progression/MissionsController.h"
+#include "game/runner/PlayerController.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
@@ -268,7 +269,7 @@ TEST_F(Crowd, TooSmallACrowdAtTheLastRoadPieceFailsForMissingCards) {
         for (int i = 0; i < c.followers; ++i)
             crowd()->AddFollower(T::Stickman);
         Run(1.0f);
-        FollowerController::OnRunnerEnteredLastSpline.Raise();
+        PlayerController::OnEnteredLastSpline.Raise();
         Run(1.9f);
         EXPECT_EQ(notEnough, 0) << c.followers; // not before 2 s
         Run(0.2f);
