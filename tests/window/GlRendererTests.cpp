@@ -161,6 +161,69 @@ TEST_F(GlScene, SpritesDrawTheirTextureTintedAndInSortingOrder) {
     EXPECT_GT(At({-0.5f, 0, 0}).g, 240) << "flipped";
 }
 
+TEST_F(GlScene, RenderToTextureDrawsOnlyTheCamerasLayersOverItsBackground) {
+    const int layer = 30;
+    MeshRenderer* red = Quad({0, 0, 0}, {2, 2}, Unlit(Color(1, 0, 0)));
+    red->gameObject()->SetLayer(layer);
+    Quad({0, 0, 0.5f}, {8, 8}, Unlit(Color(0, 0, 1))); // a backdrop on the default layer
+    GameObject* go = GameObject::Create("Portrait Camera");
+    auto* portrait = go->AddComponent<Camera>();
+    portrait->clearFlags = Camera::ClearFlags::SolidColor;
+    portrait->backgroundColor = Color(0, 0, 0, 0);
+    portrait->orthographic = true;
+    portrait->orthographicSize = 2.0f;
+    portrait->cullingMask = 1 << layer;
+    portrait->SetTargetSize(32, 32);
+    go->transform()->SetPosition({0, 0, -10});
+    Texture picture(32, 32, Color(0, 1, 0));
+    uint32_t version = picture.version();
+    ASSERT_TRUE(RenderWorld::Get()->RenderToTexture(*portrait, picture));
+    EXPECT_NE(picture.version(), version);
+    Color centre = picture.GetPixel(16, 16), corner = picture.GetPixel(1, 1);
+    EXPECT_GT(centre.r, 0.9f);
+    EXPECT_GT(centre.a, 0.9f);
+    EXPECT_LT(corner.a, 0.1f) << "the background is see-through";
+    EXPECT_LT(corner.b, 0.1f) << "other layers are not drawn";
+    // The frame itself is unaffected.
+    portrait->SetEnabled(false);
+    Frame();
+    EXPECT_GT(At({3.0f, 3.0f, 0}).b, 240);
+}
+
+TEST_F(GlScene, SpriteFillsShowTheirShareOnly) {
+    auto sprite =
+        Sprite::Create(std::make_shared<Texture>(1, 1, Color::white()), {}, {0.5f, 0.5f}, 0.5f); // 2 m
+    auto* sr = GameObject::Create("Meter")->AddComponent<SpriteRenderer>(sprite);
+    struct Case {
+        SpriteRenderer::FillMethod method;
+        float amount;
+        bool clockwise;
+        // Shown at: top right, bottom right, bottom left, top left.
+        bool quadrants[4];
+    };
+    using F = SpriteRenderer::FillMethod;
+    const Case cases[] = {
+        {F::Radial360, 0.25f, true, {true, false, false, false}},
+        {F::Radial360, 0.5f, true, {true, true, false, false}},
+        {F::Radial360, 0.75f, true, {true, true, true, false}},
+        {F::Radial360, 0.25f, false, {false, false, false, true}},
+        {F::Radial360, 0.0f, true, {false, false, false, false}},
+        {F::Radial360, 1.2f, true, {true, true, true, true}},
+        {F::Horizontal, 0.5f, true, {false, false, true, true}},
+        {F::Vertical, 0.5f, true, {false, true, true, false}},
+    };
+    const Vector3 at[4] = {{0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}};
+    for (const Case& c : cases) {
+        sr->fillMethod = c.method;
+        sr->fillAmount = c.amount;
+        sr->fillClockwise = c.clockwise;
+        Frame();
+        for (int q = 0; q < 4; ++q)
+            EXPECT_EQ(At(at[q]).luma() > 128, c.quadrants[q])
+                << static_cast<int>(c.method) << " " << c.amount << " quadrant " << q;
+    }
+}
+
 TEST_F(GlScene, WorldTextIsMeasuredAndDrawnWithItsOutline) {
     GameObject* go = GameObject::Create("Label");
     auto* label = go->AddComponent<TextLabel>("HH", 1.0f);

@@ -23,6 +23,7 @@ namespace engine {
 class Camera;
 class Light;
 class ParticleSystem;
+class Texture;
 
 class RenderWorld final : public WorldSystem {
 public:
@@ -59,6 +60,12 @@ public:
     // Fills `out` with what `camera` sees, sorted for drawing, and marks those renderers
     // as seen this frame. Allocates only when the lists outgrow their capacity.
     void Cull(const Camera& camera, CullResults& out);
+
+    // Draws what `camera` sees into `target` now (see RendererBackend::RenderToTexture);
+    // false when the backend draws no pixels.
+    bool RenderToTexture(const Camera& camera, Texture& target) {
+        return _backend->RenderToTexture(*this, camera, target);
+    }
 
     // Frames rendered so far (the Render phases run).
     uint32_t frameIndex() const { return _frame; }

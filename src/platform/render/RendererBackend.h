@@ -15,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class Texture;
 class Light;
 class Material;
 class Renderer;
@@ -64,6 +65,11 @@ public:
     virtual void BeginFrame(RenderWorld&) {}
     virtual void Render(RenderWorld& world, const Camera& camera) = 0;
     virtual void EndFrame(RenderWorld&) {}
+    // Draws what `camera` sees into `target` at the target's size, outside the frame
+    // (for pictures made once, such as portraits of models). The camera's background
+    // colour, alpha included, fills what nothing covers; fog is off. False, and the
+    // texture untouched, when the backend draws no pixels.
+    virtual bool RenderToTexture(RenderWorld&, const Camera&, Texture&) { return false; }
 };
 
 } // namespace engine

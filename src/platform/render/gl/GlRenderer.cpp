@@ -279,7 +279,7 @@ void GlRenderer::Render(RenderWorld& world, const Camera& camera) {
         break;
     case Camera::ClearFlags::SolidColor: {
         Color c = camera.backgroundColor;
-        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClearColor(c.r, c.g, c.b, _offscreen ? c.a : 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     }
@@ -347,6 +347,50 @@ void GlRenderer::EndFrame(RenderWorld& world) {
         for (auto it = _labels.begin(); it != _labels.end();)
             it = _frame - it->second.lastFrame > 300 ? _labels.erase(it) : std::next(it);
     }
+}
+
+bool GlRenderer::RenderToTexture(RenderWorld& world, const Camera& camera, Texture& target) {
+    const int w = target.width(), h = target.height();
+    if (!_initialized || w <= 0 || h <= 0) return false;
+    GLuint fbo = 0, rb[2] = {0, 0};
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        // The frame's state is kept aside: this draw happens between frames.
+        const Stats stats = _stats;
+        const FrameLighting light = _light;
+        const int fbw = _fbWidth, fbh = _fbHeight;
+        _fbWidth = w;
+        _fbHeight = h;
+        ComputeLighting(world);
+        _light.fog[3] = 0.0f;
+        _offscreen = true;
+        glViewport(0, 0, w, h);
+        Render(world, camera);
+        _offscreen = false;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, target.mutablePixels().data());
+        target.Apply();
+        _stats = stats;
+        _light = light;
+        _fbWidth = fbw;
+        _fbHeight = fbh;
+    } else {
+        Log::Error("Offscreen framebuffer incomplete");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(2, rb);
+    glDeleteFramebuffers(1, &fbo);
+    glViewport(0, 0, framebufferWidth(), framebufferHeight());
+    return ok;
 }
 
 // --- building ----------------------------------------------------------------------
@@ -426,19 +470,68 @@ void GlRenderer::AddSprite(const RenderItem& item) {
                                                                             : GlQuadBatch::Blend::Alpha;
     _worldBatch.BeginRun(GlQuadBatch::Program::Quad, tex, blend);
     const Matrix4x4& m = sr->transform()->localToWorldMatrix();
-    const Vector3 corners[4] = {{mn.x, mn.y, 0}, {mn.x, mx.y, 0}, {mx.x, mx.y, 0}, {mx.x, mn.y, 0}};
+    auto put = [&](QuadVertex& q, Vector2 at, Vector2 uv) {
+        Vector3 p = m.MultiplyPoint3x4({at.x, at.y, 0.0f});
+        q = QuadVertex{};
+        q.x = p.x;
+        q.y = p.y;
+        q.z = p.z;
+        q.u = uv.x;
+        q.v = uv.y;
+        GlQuadBatch::SetColor(q.color, c);
+    };
+    float fill = Mathf::Clamp01(sr->fillAmount);
+    if (sr->fillMethod != SpriteRenderer::FillMethod::None && fill < 1.0f) {
+        if (fill <= 0.0f) return;
+        if (sr->fillMethod == SpriteRenderer::FillMethod::Horizontal) {
+            mx.x = mn.x + (mx.x - mn.x) * fill;
+            uv1.x = uv0.x + (uv1.x - uv0.x) * fill;
+        } else if (sr->fillMethod == SpriteRenderer::FillMethod::Vertical) {
+            mx.y = mn.y + (mx.y - mn.y) * fill;
+            uv1.y = uv0.y + (uv1.y - uv0.y) * fill;
+        } else {
+            // A fan of thin triangles (quads with a repeated corner) from the centre,
+            // starting at the top, each ending on the rectangle's edge.
+            Vector2 a{mn.x, mn.y}, b{mx.x, mx.y};
+            Vector2 centre = (a + b) * 0.5f;
+            auto edge = [&](float deg) {
+                float rad = deg * Mathf::Deg2Rad;
+                Vector2 d{std::cos(rad), std::sin(rad)};
+                float t = 1e9f;
+                if (d.x > 1e-6f) t = std::fmin(t, (b.x - centre.x) / d.x);
+                if (d.x < -1e-6f) t = std::fmin(t, (a.x - centre.x) / d.x);
+                if (d.y > 1e-6f) t = std::fmin(t, (b.y - centre.y) / d.y);
+                if (d.y < -1e-6f) t = std::fmin(t, (a.y - centre.y) / d.y);
+                return centre + d * (t > 1e8f ? 0.0f : t);
+            };
+            auto uvAt = [&](Vector2 p) {
+                float u = b.x > a.x ? (p.x - a.x) / (b.x - a.x) : 0.0f;
+                float w = b.y > a.y ? (p.y - a.y) / (b.y - a.y) : 0.0f;
+                return Vector2{uv0.x + (uv1.x - uv0.x) * u, uv0.y + (uv1.y - uv0.y) * w};
+            };
+            // Seen from the front (from -Z, +X to the right), clockwise turns from the
+            // top towards +X: decreasing angles.
+            float dir = sr->fillClockwise ? 1.0f : -1.0f;
+            float sweep = 360.0f * fill;
+            int steps = std::max(1, static_cast<int>(std::ceil(sweep / 6.0f)));
+            Vector2 prev = edge(90.0f);
+            for (int i = 1; i <= steps; ++i) {
+                Vector2 p = edge(90.0f - dir * sweep * static_cast<float>(i) / static_cast<float>(steps));
+                QuadVertex* v = _worldBatch.AddQuad();
+                put(v[0], centre, uvAt(centre));
+                put(v[1], prev, uvAt(prev));
+                put(v[2], p, uvAt(p));
+                put(v[3], p, uvAt(p));
+                prev = p;
+            }
+            return;
+        }
+    }
+    const Vector2 corners[4] = {{mn.x, mn.y}, {mn.x, mx.y}, {mx.x, mx.y}, {mx.x, mn.y}};
     const Vector2 uvs[4] = {{uv0.x, uv0.y}, {uv0.x, uv1.y}, {uv1.x, uv1.y}, {uv1.x, uv0.y}};
     QuadVertex* v = _worldBatch.AddQuad();
-    for (int k = 0; k < 4; ++k) {
-        Vector3 p = m.MultiplyPoint3x4(corners[k]);
-        v[k] = QuadVertex{};
-        v[k].x = p.x;
-        v[k].y = p.y;
-        v[k].z = p.z;
-        v[k].u = uvs[k].x;
-        v[k].v = uvs[k].y;
-        GlQuadBatch::SetColor(v[k].color, c);
-    }
+    for (int k = 0; k < 4; ++k)
+        put(v[k], corners[k], uvs[k]);
 }
 
 void GlRenderer::AddLabel(const RenderItem& item) {

@@ -65,6 +65,7 @@ public:
     void BeginFrame(RenderWorld& world) override;
     void Render(RenderWorld& world, const Camera& camera) override;
     void EndFrame(RenderWorld& world) override;
+    bool RenderToTexture(RenderWorld& world, const Camera& camera, Texture& target) override;
 
     // The fonts world text and UI text are drawn with (Debian fonts, loaded at construction).
     FontLibrary& fonts() { return _fonts; }
@@ -142,6 +143,7 @@ private:
 
     bool _initialized = false;
     bool _es = false;
+    bool _offscreen = false; // drawing for RenderToTexture
     // Mesh programs by mode (lit, unlit, dissolve) and texturing.
     struct MeshProgram {
         GlProgram program;
