@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/CardArt.h"
 #include "content/ContentReader.h"
 #include "platform/render/Texture.h"
 
@@ -24,12 +25,19 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
     return true;
 }
 
+// A flat backdrop as wide as a card's picture.
 std::shared_ptr<engine::Sprite> SolidSprite(std::string name, engine::Color color) {
     auto texture = std::make_shared<engine::Texture>(4, 4, color);
     texture->name = name;
-    auto sprite = engine::Sprite::Create(std::move(texture));
+    auto sprite = engine::Sprite::Create(std::move(texture), {}, {0.5f, 0.5f},
+                                         4.0f / (CardArt::kPortraitMetres + 0.04f));
     sprite->name = std::move(name);
     return sprite;
+}
+
+// A monster's card picture (painted by CardArt where there are pixels).
+std::shared_ptr<engine::Sprite> Portrait(const std::string& name, engine::Color color) {
+    return CardArt::Placeholder(name.c_str(), color);
 }
 
 engine::Color Grey(engine::Color c) {
@@ -338,8 +346,8 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
             r.String(o, at, "customAnimationController", f.customAnimationController, false);
             ReadLook(r, o, at, "model", f.model);
             std::string typeName(FollowerController::TypeName(f.type));
-            f.sprite = SolidSprite(typeName, f.model.primary);
-            f.spriteGrey = SolidSprite(typeName + "Grey", Grey(f.model.primary));
+            f.sprite = Portrait(typeName, f.model.primary);
+            f.spriteGrey = Portrait(typeName + "Grey", Grey(f.model.primary));
 
             r.Bool(o, at, "canMerge", f.canMerge, false);
             if (f.canMerge) {
@@ -349,8 +357,8 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
                 r.Int(o, at, "mergedCost", f.mergedCost);
                 r.Int(o, at, "mergedPower", f.mergedPower);
                 ReadLook(r, o, at, "mergedModel", f.mergedModel);
-                f.mergedSprite = SolidSprite(std::string(FollowerController::TypeName(f.mergedType)),
-                                             f.mergedModel.primary);
+                f.mergedSprite =
+                    Portrait(std::string(FollowerController::TypeName(f.mergedType)), f.mergedModel.primary);
             }
             r.Bool(o, at, "canMergeDiamond", f.canMergeDiamond, false);
             if (f.canMergeDiamond) {
@@ -361,8 +369,8 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
                 r.Int(o, at, "diamondMergedPower", f.diamondMergedPower);
                 ReadLook(r, o, at, "diamondMergedModel", f.diamondMergedModel);
                 f.diamondMergedSprite =
-                    SolidSprite(std::string(FollowerController::TypeName(f.diamondMergedType)),
-                                f.diamondMergedModel.primary);
+                    Portrait(std::string(FollowerController::TypeName(f.diamondMergedType)),
+                             f.diamondMergedModel.primary);
             }
             out.followers.push_back(std::move(f));
         }
@@ -372,8 +380,8 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
         for (size_t i = 0; i < list->size(); ++i) {
             FollowerType t = FollowerType::None;
             if (!r.Type((*list)[i], ContentReader::Index("rewardedCardSprites", i), t)) continue;
-            out.rewardedCardSprites[t] = SolidSprite(
-                std::string(FollowerController::TypeName(t)) + "Rewarded", engine::Color(1.0f, 0.84f, 0.2f));
+            out.rewardedCardSprites[t] = Portrait(std::string(FollowerController::TypeName(t)) + "Rewarded",
+                                                  engine::Color(1.0f, 0.84f, 0.2f));
         }
     }
 
@@ -644,6 +652,21 @@ bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, Content
     load("missions.json",
          [&](const std::string& t) { ReadMissions(t, "missions.json", out.missions, diagnostics); });
     load("crowd.json", [&](const std::string& t) { ReadCrowd(t, "crowd.json", out.crowd, diagnostics); });
+    // A boss level's icon is its boss's portrait.
+    for (LevelData& l : out.levels) {
+        if (!l.isBossLevel || l.bossMonster == FollowerType::None) continue;
+        for (const FollowerCreationData& f : out.monsters.followers) {
+            std::shared_ptr<engine::Sprite> icon =
+                f.type == l.bossMonster                                     ? f.sprite
+                : f.canMerge && f.mergedType == l.bossMonster               ? f.mergedSprite
+                : f.canMergeDiamond && f.diamondMergedType == l.bossMonster ? f.diamondMergedSprite
+                                                                            : nullptr;
+            if (icon) {
+                l.bossIcon = icon;
+                break;
+            }
+        }
+    }
     return diagnostics.count() == before;
 }
 

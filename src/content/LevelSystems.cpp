@@ -2,6 +2,7 @@
 
 #include "common/CollectableControllerPool.h"
 #include "common/ParticlePoolController.h"
+#include "content/CardArt.h"
 #include "content/RoadLayers.h"
 #include "game/battle/MonsterParticlePools.h"
 #include "game/battle/MonstersManager.h"
@@ -75,8 +76,14 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
 
     auto* monsters = GameObject::Create("MonstersManager", rt)->AddComponent<MonstersManager>();
     monsters->monstersData = &content->monsters;
-    monsters->cardRootTemplates.push_back(t.cardFrame());
+    self->cardTemplates = std::make_unique<CardTemplates>(t.kit());
+    for (int frame = 0; frame < CardTemplates::kFrameCount; ++frame)
+        monsters->cardRootTemplates.push_back(self->cardTemplates->Frame(frame));
+    auto* art = GameObject::Create("CardArt", rt)->AddComponent<CardArt>();
+    art->content = content;
+    art->kit = t.kit();
     monsters->followerPrefabs = crowd->FollowerPrefabs();
+    self->templates->SetMonstersManager(monsters);
     self->monstersManager = monsters;
 
     GameObject* levels = GameObject::Create("LevelController", rt);

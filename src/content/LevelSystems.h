@@ -6,6 +6,7 @@
 // templates alive as long as the scene.
 #include <memory>
 
+#include "content/CardTemplates.h"
 #include "content/CrowdTemplates.h"
 #include "content/GameContent.h"
 #include "content/LevelTemplates.h"
@@ -37,6 +38,7 @@ public:
     std::shared_ptr<const GameContent> content;
     std::unique_ptr<LevelTemplates> templates;
     std::unique_ptr<CrowdTemplates> crowdTemplates;
+    std::unique_ptr<CardTemplates> cardTemplates;
 
     LevelController* levelController = nullptr;
     RuntimeLevelCreator* runtimeLevelCreator = nullptr;

@@ -7,12 +7,12 @@
 #include "art/CharacterBuilder.h"
 #include "art/PropBuilder.h"
 #include "common/CollectableController.h"
-#include "content/CardSlotCards.h"
+#include "content/CardTemplates.h"
 #include "content/FinishStage.h"
 #include "content/RoadLayers.h"
 #include "content/RoadObjectMarker.h"
 #include "content/RunnerArt.h"
-#include "game/battle/CardController.h"
+#include "game/battle/CardStageController.h"
 #include "game/battle/FinishController.h"
 #include "game/battle/FollowerCreationData.h"
 #include "game/battle/MonstersData.h"
@@ -170,6 +170,7 @@ struct LevelTemplates::Art {
     Color groundColor = Hex("#52A03A");
     float finishLength = 24.0f;
     std::shared_ptr<Mesh> finishRoad; // extruded once, on first use
+    MonstersManager* monstersManager = nullptr;
     // Model meshes taken from the art kit's builders on first use, by key.
     std::vector<std::pair<uint32_t, std::shared_ptr<Mesh>>> modelMeshes;
 
@@ -389,29 +390,7 @@ LevelTemplates::LevelTemplates(const GameContent& content)
             animation->playerAnimator = parts.root->AddComponent<engine::Animator>(art->runnerMoves);
         return root;
     };
-    _cardFrame = [art](Transform* parent) {
-        GameObject* root = GameObject::Create("Card", parent);
-        root->SetLayer(RoadLayers::LayerOf(RoadLayers::Card));
-        auto* card = root->AddComponent<CardController>();
-        Trigger(root, {1.2f, 1.6f, 0.4f}, {0, 0.8f, 0});
-        Transform* t = root->transform();
-        Visual("Body", t, art->cardBody, art->card, {0, 0.8f, 0});
-        GameObject* background = GameObject::Create("Background", t);
-        background->transform()->SetLocalPosition({0, 0.8f, -0.05f});
-        card->cardBackground = background->AddComponent<engine::SpriteRenderer>();
-        GameObject* picture = GameObject::Create("Picture", t);
-        picture->transform()->SetLocalPosition({0, 0.95f, -0.06f});
-        card->characterImage = picture->AddComponent<engine::SpriteRenderer>();
-        auto label = [t](const char* name, Vector3 at, float size) {
-            GameObject* go = GameObject::Create(name, t);
-            go->transform()->SetLocalPosition(at);
-            return go->AddComponent<engine::TextLabel>("", size);
-        };
-        card->nameText = label("Name", {0, 0.22f, -0.07f}, 0.16f);
-        card->costText = label("Cost", {0, 1.75f, -0.07f}, 0.2f);
-        card->powerText = label("Power", {0.42f, 0.45f, -0.07f}, 0.2f);
-        return root;
-    };
+    _cardFrame = CardTemplates(a.kit).Frame(0);
 }
 
 LevelTemplates::~LevelTemplates() = default;
@@ -540,7 +519,7 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
             }
             Visual("Scenery", rt, *scenery, art->art());
         }
-        CardSlotCards* cards = nullptr;
+        CardStageController* cards = nullptr;
         for (const StageObject& o : t->objects) {
             std::string name = o.name;
             if (o.kind == Kind::CardSlot)
@@ -593,11 +572,10 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 Visual("Stand", gt, art->PropMesh(PropBuilder::Kind::Platform), art->art(), {},
                        {0.75f, 0.6f, 0.75f});
                 if (!cards) {
-                    cards = root->AddComponent<CardSlotCards>();
-                    cards->kit = art->kit;
-                    cards->monsters = monsters;
+                    cards = root->AddComponent<CardStageController>();
+                    cards->monstersManager = art->monstersManager;
                 }
-                (o.side == StageObject::Side::Left ? cards->leftSlot : cards->rightSlot) = gt;
+                (o.side == StageObject::Side::Left ? cards->leftCardPosition : cards->rightCardPosition) = gt;
                 break;
             }
             case Kind::Tutorial: {
@@ -717,6 +695,10 @@ const Mesh* LevelTemplates::RoadMesh(int index) const {
     int n = static_cast<int>(_art->roads.size());
     index = index < 0 ? 0 : (index >= n ? n - 1 : index);
     return _art->roads[static_cast<size_t>(index)].get();
+}
+
+void LevelTemplates::SetMonstersManager(MonstersManager* monsters) {
+    _art->monstersManager = monsters;
 }
 
 const std::shared_ptr<ArtKit>& LevelTemplates::kit() const {

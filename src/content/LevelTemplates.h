@@ -20,6 +20,8 @@ class Mesh;
 
 namespace Game {
 
+class MonstersManager;
+
 class LevelTemplates : public RuntimeLevelCreator::Resources {
 public:
     // The effects the particle pools are filled with.
@@ -59,6 +61,8 @@ public:
     int roadMeshCount() const;
 
     const GameContent& content() const { return _content; }
+    // The catalogue card stages make their cards from (set once it exists).
+    void SetMonstersManager(MonstersManager* monsters);
     // The art kit every template draws with.
     const std::shared_ptr<engine::ArtKit>& kit() const;
 

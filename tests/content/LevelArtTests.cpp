@@ -2,6 +2,11 @@
 // runner's stand-in and the monster-look conversion the cards use.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "game/battle/CardController.h"
+#include "game/battle/CardStageController.h"
+
 #include <cmath>
 #include <string>
 
@@ -49,28 +54,23 @@ TEST(LevelArt, CardStagesShowTheirMonstersOnTheSlots) {
     int cardStages = 0;
     for (Transform* child : built.level->transform()->children()) {
         auto* stage = child->gameObject()->GetComponent<Stage>();
-        if (!stage) continue;
-        Transform* left = child->Find("LeftCardPosition");
-        Transform* right = child->Find("RightCardPosition");
-        if (!stage->isCardStage) {
-            if (left) {
-                EXPECT_EQ(left->Find("CardVisual"), nullptr) << stage->ID;
-            }
-            continue;
-        }
+        auto* cards = child->gameObject()->GetComponent<CardStageController>();
+        if (!stage || !stage->isCardStage) continue;
         ++cardStages;
+        ASSERT_NE(cards, nullptr) << stage->ID;
         const CardStageData& d = stage->cardStageData;
-        for (auto [slot, type] : {std::pair{left, d.leftMonster}, std::pair{right, d.rightMonster}}) {
-            ASSERT_NE(slot, nullptr) << stage->ID;
-            Transform* card = slot->Find("CardVisual");
+        for (auto [card, type, slot] :
+             {std::tuple{cards->leftCard(), d.leftMonster, cards->leftCardPosition},
+              std::tuple{cards->rightCard(), d.rightMonster, cards->rightCardPosition}}) {
             const FollowerCreationData* f = Record(*ContentTest::Shipped(), type);
             if (!f) {
                 EXPECT_EQ(card, nullptr) << stage->ID;
                 continue;
             }
             ASSERT_NE(card, nullptr) << stage->ID;
-            EXPECT_TRUE(HasLabel(card, f->name)) << f->name;
-            EXPECT_TRUE(HasLabel(card, std::to_string(f->power))) << f->name;
+            EXPECT_EQ(card->transform()->localPosition(), slot->localPosition()) << f->name;
+            EXPECT_TRUE(HasLabel(card->transform(), f->name)) << f->name;
+            EXPECT_TRUE(HasLabel(card->transform(), std::to_string(f->power))) << f->name;
         }
     }
     EXPECT_GT(cardStages, 0);

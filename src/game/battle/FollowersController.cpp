@@ -40,8 +40,7 @@ void FollowersController::Awake() {
     _followerPositionEmptyStatus.assign(followerPositions.size(), true);
     _followers.reserve(followerPositions.size());
     _merges.reserve(8);
-    _lastSplineToken =
-        PlayerController::OnEnteredLastSpline.Subscribe([this] { CheckFollowerCount(); });
+    _lastSplineToken = PlayerController::OnEnteredLastSpline.Subscribe([this] { CheckFollowerCount(); });
 }
 
 void FollowersController::OnDestroy() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/battle/CardStageController.h"
+
 #include <cmath>
 
 #include "common/CollectableController.h"
@@ -33,7 +35,8 @@ public:
     }
 };
 
-// The procedural templates, with a recorder on every stage that has card slots.
+// The procedural templates, with a recorder in place of the card maker on every stage
+// that has card slots.
 class RecordingResources : public RuntimeLevelCreator::Resources {
 public:
     explicit RecordingResources(const GameContent& c) : _templates(c) {
@@ -42,7 +45,10 @@ public:
             bool card = t.CountOf(StageObject::Kind::CardSlot) > 0;
             _prefabs.emplace_back("Stages/" + t.name, [base, card](engine::Transform* p) {
                 engine::GameObject* go = (*base)(p);
-                if (card) go->AddComponent<RecordingCardStage>();
+                if (card) {
+                    engine::Object::Destroy(go->GetComponent<CardStageController>());
+                    go->AddComponent<RecordingCardStage>();
+                }
                 return go;
             });
         }

@@ -1,0 +1,139 @@
+#include "content/CardArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "art/ArtKit.h"
+#include "art/CharacterBuilder.h"
+#include "content/GameContent.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+
+namespace Game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Texture;
+
+namespace {
+
+// Rows bottom to top: a flat copy of `from` turned grey and a little lighter.
+void Greyed(const Texture& from, Texture& to) {
+    if (to.width() != from.width() || to.height() != from.height())
+        to.Reinitialize(from.width(), from.height());
+    const auto& src = from.pixels();
+    auto& dst = to.mutablePixels();
+    for (size_t i = 0; i + 3 < src.size(); i += 4) {
+        float l = 0.3f * src[i] + 0.59f * src[i + 1] + 0.11f * src[i + 2];
+        uint8_t g = static_cast<uint8_t>(std::min(255.0f, l * 0.8f + 40.0f));
+        dst[i] = dst[i + 1] = dst[i + 2] = g;
+        dst[i + 3] = src[i + 3];
+    }
+    to.Apply();
+}
+
+// The portrait over a golden burst: the picture of a card won with an advert.
+void Golden(const Texture& portrait, Texture& to) {
+    const int n = portrait.width();
+    if (to.width() != n || to.height() != portrait.height()) to.Reinitialize(n, portrait.height());
+    for (int y = 0; y < portrait.height(); ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / portrait.height() - 0.5f;
+            float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
+            float rays = 0.5f + 0.5f * std::cos(std::atan2(dy, dx) * 12.0f);
+            Color back = Color(1.0f, 0.78f + 0.12f * rays, 0.25f + 0.3f * (1.0f - r), 1.0f);
+            back.a = std::clamp((1.0f - r) * 4.0f, 0.0f, 1.0f);
+            Color c = portrait.GetPixel(x, y);
+            Color out(c.r * c.a + back.r * (1 - c.a), c.g * c.a + back.g * (1 - c.a),
+                      c.b * c.a + back.b * (1 - c.a), std::max(c.a, back.a));
+            to.SetPixel(x, y, out);
+        }
+    to.Apply();
+}
+
+} // namespace
+
+std::shared_ptr<engine::Sprite> CardArt::Placeholder(const char* name, Color color) {
+    const int n = kPortraitPixels;
+    auto t = std::make_shared<Texture>(n, n, Color::clear());
+    t->name = name;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.2f;
+            float d = std::sqrt(dx * dx + dy * dy);
+            Color c = color;
+            c.a = std::clamp((0.7f - d) * 12.0f, 0.0f, 1.0f);
+            t->SetPixel(x, y, c);
+        }
+    t->Apply();
+    auto s = engine::Sprite::Create(std::move(t), {}, {0.5f, 0.5f}, n / kPortraitMetres);
+    s->name = name;
+    return s;
+}
+
+void CardArt::Start() {
+    PaintAll();
+}
+
+bool CardArt::Paint(const MonsterLook& look, Texture& target) {
+    engine::RenderWorld* world = engine::RenderWorld::Get();
+    if (!world || !kit) return false;
+    engine::CharacterLook character = look.ToCharacterLook();
+    engine::CharacterBuilder::Options options;
+    options.name = "Portrait";
+    options.shadow = false;
+    engine::CharacterParts parts = engine::CharacterBuilder::Build(*kit, character, nullptr, options);
+    if (!parts.root) return false;
+    // Far below the world, facing the camera, on its own layer.
+    const engine::Vector3 at(0, -500.0f, 0);
+    parts.root->transform()->SetPosition(at);
+    parts.root->SetLayerRecursively(kPortraitLayer);
+    GameObject* eye = GameObject::Create("PortraitCamera");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    const float size = std::max(parts.height * 1.15f, parts.radius * 2.4f);
+    camera->orthographicSize = size * 0.5f;
+    camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
+    camera->backgroundColor = Color(0, 0, 0, 0);
+    camera->cullingMask = 1 << kPortraitLayer;
+    camera->SetTargetSize(target.width(), target.height());
+    camera->nearClipPlane = 0.1f;
+    camera->farClipPlane = 50.0f;
+    // A little from above and to the side, like a trading-card portrait.
+    engine::Vector3 centre = at + engine::Vector3(0, parts.height * 0.5f, 0);
+    eye->transform()->SetPosition(centre + engine::Vector3(-2.5f, 3.0f, 9.0f));
+    eye->transform()->LookAt(centre);
+    bool ok = world->RenderToTexture(*camera, target);
+    // Gone before any frame draws them.
+    parts.root->SetActive(false);
+    eye->SetActive(false);
+    engine::Object::Destroy(parts.root);
+    engine::Object::Destroy(eye);
+    return ok;
+}
+
+bool CardArt::PaintAll() {
+    if (!content) return false;
+    _painted = 0;
+    for (const FollowerCreationData& f : content->monsters.followers) {
+        if (!f.sprite || !f.sprite->texture) continue;
+        if (!Paint(f.model, *f.sprite->texture)) return false; // no pixels: keep the placeholders
+        ++_painted;
+        if (f.spriteGrey && f.spriteGrey->texture) Greyed(*f.sprite->texture, *f.spriteGrey->texture);
+        if (const auto* rewarded = content->monsters.rewardedCardSprites.Find(f.type))
+            if (*rewarded && (*rewarded)->texture) Golden(*f.sprite->texture, *(*rewarded)->texture);
+        if (f.canMerge && f.mergedSprite && f.mergedSprite->texture &&
+            Paint(f.mergedModel, *f.mergedSprite->texture))
+            ++_painted;
+        if (f.canMergeDiamond && f.diamondMergedSprite && f.diamondMergedSprite->texture &&
+            Paint(f.diamondMergedModel, *f.diamondMergedSprite->texture))
+            ++_painted;
+    }
+    return true;
+}
+
+} // namespace Game
