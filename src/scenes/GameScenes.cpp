@@ -41,28 +41,6 @@ using engine::GameObject;
 
 namespace {
 
-// Passes the runner's last-piece, stop and restart signals on to the followers and
-// their crowd, which hear them on the follower's own events.
-class RunnerFollowerLink : public engine::Component {
-protected:
-    void Awake() override {
-        _lastSpline = PlayerController::OnEnteredLastSpline.Subscribe(
-            [] { FollowerController::OnRunnerEnteredLastSpline.Raise(); });
-        _stopped =
-            PlayerController::OnPlayerStopped.Subscribe([] { FollowerController::OnRunnerStopped.Raise(); });
-        _continued = PlayerController::OnPlayerContinued.Subscribe(
-            [] { FollowerController::OnRunnerContinued.Raise(); });
-    }
-    void OnDestroy() override {
-        PlayerController::OnEnteredLastSpline.Unsubscribe(_lastSpline);
-        PlayerController::OnPlayerStopped.Unsubscribe(_stopped);
-        PlayerController::OnPlayerContinued.Unsubscribe(_continued);
-    }
-
-private:
-    engine::EventToken _lastSpline, _stopped, _continued;
-};
-
 // The splash: the game's title card while the main scene waits.
 void BuildSplash(engine::Scene&) {
     GameObject::Create("ZeltoSceneManager")->AddComponent<ZeltoSceneManager>();
@@ -176,7 +154,6 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     gm->OnGameStateChanged.Subscribe([tapRef](GameState, GameState now) {
         if (auto* t = tapRef.Get()) t->gameObject()->SetActive(now == GameState::Menu);
     });
-    GameObject::Create("RunnerFollowerLink", root->transform())->AddComponent<RunnerFollowerLink>();
     UI::Panels::FightButtonStandIn::Create(runnerCanvas);
     // The gold counter while playing, and the road tutorial's hint.
     UI::Widgets::CurrencyWidget* goldWidget = UI::Widgets::CurrencyWidget::Create(runnerCanvas, gold);

@@ -7,6 +7,7 @@
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
 #include "game/progression/CurrencyController.h"
+#include "game/runner/PlayerCollisionHandler.h"
 #include "game/runner/PlayerController.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
@@ -77,6 +78,7 @@ void CardController::OnDestroy() {
     Tweens::Kill(this);
     CurrencyController::OnMoneyHeldChanged.Unsubscribe(_moneyToken);
     FollowersController::OnFollowerCountChanged.Unsubscribe(_countToken);
+    PlayerCollisionHandler::OnCollectedCard.Unsubscribe(_collectedToken);
 }
 
 void CardController::SetCardDetails() {

@@ -61,8 +61,8 @@ TEST_F(ContactTest, OnlyTheFirstOfTwoCardsWithinATenthOfASecondIsTaken) {
     contacts->HandleCard(cards[0]);
     contacts->HandleCard(cards[1]);
     EXPECT_EQ(collected, 1);
-    EXPECT_FALSE(cards[0]->gameObject()->activeSelf());
-    EXPECT_TRUE(cards[1]->gameObject()->activeSelf());
+    EXPECT_TRUE(cards[0]->isFlying());
+    EXPECT_FALSE(cards[1]->isFlying());
     Seconds(1.3f);
     EXPECT_EQ(gold->GetMoneyHeld(), 1000 - cards[0]->cost);
     contacts->HandleCard(cards[1]); // the window has passed

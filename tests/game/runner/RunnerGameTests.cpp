@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/battle/FollowersController.h"
 #include "game/flow/LevelManager.h"
 #include "game/progression/CurrencyController.h"
 #include "game/runner/CameraController.h"
@@ -79,9 +80,16 @@ TEST(RunnerGame, TapRunsTheLevelToTheEndOfTheRoadThroughEveryCameraPhase) {
         EXPECT_EQ(t, Type::PlacementCamera);
     EXPECT_GE(cards, 1); // the pilot paid for a card on the way
     EXPECT_GT(gold, 30); // and picked up money
-    // Without a crowd the crowd's check at the last road piece fails the run; the level number stays.
-    ASSERT_TRUE(game.host->RunUntil([&] { return game.State() == GameState::FinishFail; }, 60 * 7));
-    EXPECT_EQ(ActiveCamera(*rig), Type::StartCamera);
+    // The cards the pilot took make a crowd as big as the level's lanes: the run goes on
+    // into the finish.
+    ASSERT_TRUE(runner->isRoadFinished());
+    EXPECT_GE(runner->GetComponent<FollowersController>()->GetFollowerCount(),
+              game.levels()->activeLevelData->finishLaneCount);
+    game.Run(120);
+    EXPECT_EQ(game.State(), GameState::Gameplay);
+    // A lost run keeps the level number.
+    game.hub()->FinishGameplay(false);
+    ASSERT_TRUE(game.host->RunUntil([&] { return game.State() == GameState::FinishFail; }, 60 * 3));
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), 1);
     PlayerController::OnEnteredLastSpline.Unsubscribe(t1);
     PlayerController::OnRoadFinished.Unsubscribe(t2);
