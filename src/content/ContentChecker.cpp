@@ -5,6 +5,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/ContentReader.h"
+#include "content/FactoryChecker.h"
 #include "game/battle/MonstersManager.h"
 #include "game/flow/LevelController.h"
 #include "persistence/RemoteConfigValues.h"
@@ -409,6 +410,7 @@ bool ContentChecker::Check(const GameContent& content, std::string_view levelOrd
                            std::string_view repeatingLevels, ContentDiagnostics& diagnostics) {
     const int before = diagnostics.count();
     Checker(content, diagnostics).Run(levelOrder, repeatingLevels);
+    FactoryChecker::Check(content.factory, diagnostics);
     return diagnostics.count() == before;
 }
 

@@ -9,6 +9,7 @@
 #include "content/CrowdContent.h"
 #include "content/EnvironmentContent.h"
 #include "content/StageTemplate.h"
+#include "game/arcade/FactoryLayout.h"
 #include "game/battle/MonstersData.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/RuntimeLevelCreator.h"
@@ -28,6 +29,7 @@ struct GameContent {
     EnvironmentContent environment;
     MissionsData missions;
     CrowdContent crowd;
+    FactoryLayout factory;
 
     const StageTemplate* FindStageTemplate(std::string_view name) const;
     // The first level record with this id.

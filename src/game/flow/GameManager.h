@@ -12,6 +12,7 @@
 
 namespace Game {
 
+struct ArcadeIdleSettings;
 class CollectableControllerPool;
 class GameplayController;
 class MonsterParticlePools;
@@ -38,6 +39,7 @@ public:
     SplineMeshPool* splineMeshPool = nullptr;
     MonsterParticlePools* monsterParticlePools = nullptr;
     CollectableControllerPool* collectablePool = nullptr;
+    const ArcadeIdleSettings* arcadeIdleSettings = nullptr; // the factory's settings (content)
     bool useVideoCards = false;
     bool useIPSafeNamesOnCards = false;
     bool useIPSafeMaterialsOnMonsters = false;

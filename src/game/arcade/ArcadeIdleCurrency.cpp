@@ -1,0 +1,33 @@
+#include "game/arcade/ArcadeIdleCurrency.h"
+
+#include "game/arcade/ArcadeIdleSettings.h"
+#include "game/arcade/ArcadePlayerCarrier.h"
+#include "game/flow/GameManager.h"
+#include "persistence/PlayerPrefKeys.h"
+#include "persistence/Prefs.h"
+
+namespace Game {
+
+void ArcadeIdleCurrency::Awake() {
+    _spend = ArcadePlayerCarrier::OnMoneySpend.Subscribe([this](int amount) { RemoveMoney(amount); });
+    _collected = ArcadePlayerCarrier::OnMoneyCollected.Subscribe([this](int amount) { AddMoneyNoAnim(amount); });
+    Init();
+}
+
+void ArcadeIdleCurrency::OnDestroy() {
+    ArcadePlayerCarrier::OnMoneySpend.Unsubscribe(_spend);
+    ArcadePlayerCarrier::OnMoneyCollected.Unsubscribe(_collected);
+    Prefs::SetInt(PlayerPrefKeys::ArcadeMoney, currencyAmount);
+}
+
+void ArcadeIdleCurrency::Init() {
+    UpdateMoneyHeld(Prefs::GetInt(PlayerPrefKeys::ArcadeMoney, CurrentArcadeSettings().startMoney));
+}
+
+void ArcadeIdleCurrency::UpdateMoneyHeld(int amount) {
+    currencyAmount = amount;
+    OnMoneyHeldChanged.Raise(currencyAmount);
+    Prefs::SetInt(PlayerPrefKeys::ArcadeMoney, currencyAmount);
+}
+
+} // namespace Game
