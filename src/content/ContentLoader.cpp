@@ -653,8 +653,9 @@ bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, Content
     load("missions.json",
          [&](const std::string& t) { ReadMissions(t, "missions.json", out.missions, diagnostics); });
     load("crowd.json", [&](const std::string& t) { ReadCrowd(t, "crowd.json", out.crowd, diagnostics); });
-    load(FactoryLoader::kFile,
-         [&](const std::string& t) { FactoryLoader::Read(t, FactoryLoader::kFile, out.factory, diagnostics); });
+    load(FactoryLoader::kFile, [&](const std::string& t) {
+        FactoryLoader::Read(t, FactoryLoader::kFile, out.factory, diagnostics);
+    });
     // A boss level's icon is its boss's portrait.
     for (LevelData& l : out.levels) {
         if (!l.isBossLevel || l.bossMonster == FollowerType::None) continue;

@@ -39,8 +39,9 @@ std::string Str(std::string_view s) {
 
 } // namespace
 
-FactoryChecker::Rect FactoryChecker::Footprint(const FactoryLayout& layout, const FactoryStack& s, CollectableType type,
-                                               Vector3 ownerPosition, float ownerRotation) {
+FactoryChecker::Rect FactoryChecker::Footprint(const FactoryLayout& layout, const FactoryStack& s,
+                                               CollectableType type, Vector3 ownerPosition,
+                                               float ownerRotation) {
     const FactoryItem* item = layout.FindItem(type);
     Vector3 size = item ? item->size : Vector3(0.4f, 0.4f, 0.4f);
     int rows = std::max(s.rowCount, 1), columns = std::max(s.columnCount, 1);
@@ -71,7 +72,9 @@ FactoryChecker::Rect FactoryChecker::Footprint(const FactoryLayout& layout, cons
 bool FactoryChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) {
     const int before = d.count();
     const std::string& file = f.file;
-    auto error = [&](std::string field, std::string message) { d.Error(file, std::move(field), std::move(message)); };
+    auto error = [&](std::string field, std::string message) {
+        d.Error(file, std::move(field), std::move(message));
+    };
 
     // Items: every kind needs a box.
     for (int i = 0; i < Collectables::kCollectableTypeCount; ++i) {
@@ -96,17 +99,20 @@ bool FactoryChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) {
         std::string at = "machines[" + std::to_string(i) + "]";
         if (m.name.empty()) error(at + ".name", "a machine needs a name (its stored counts are keyed by it)");
         for (size_t j = 0; j < i; ++j)
-            if (f.machines[j].name == m.name) error(at + ".name", "\"" + m.name + "\" is also machines[" + std::to_string(j) + "]");
+            if (f.machines[j].name == m.name)
+                error(at + ".name", "\"" + m.name + "\" is also machines[" + std::to_string(j) + "]");
         Recipe recipe = RecipeOf(m.kind);
         hasCard |= m.kind == FactoryMachine::Kind::Card;
         hasModel |= m.kind == FactoryMachine::Kind::Model;
         for (size_t k = 0; k < m.inputs.size(); ++k) {
             std::string field = at + ".inputs[" + std::to_string(k) + "]";
             if (!produced(m.inputs[k]))
-                error(field, "no machine makes " + Str(ToString(m.inputs[k])) + ", so nothing can feed this input");
+                error(field,
+                      "no machine makes " + Str(ToString(m.inputs[k])) + ", so nothing can feed this input");
             else if (k >= recipe.inputs.size() || recipe.inputs[k] != m.inputs[k])
                 error(field, "a " + std::string(FactoryLayout::KindName(m.kind)) + " machine takes " +
-                                 (k < recipe.inputs.size() ? Str(ToString(recipe.inputs[k])) : std::string("no more inputs")) +
+                                 (k < recipe.inputs.size() ? Str(ToString(recipe.inputs[k]))
+                                                           : std::string("no more inputs")) +
                                  " here, not " + Str(ToString(m.inputs[k])));
         }
         if (m.inputs.size() < recipe.inputs.size())
@@ -142,7 +148,8 @@ bool FactoryChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) {
                 error(field, "settings.collectablePrice has no price for " + Str(ToString(t)));
         }
         if (s.isTruck)
-            for (CollectableType need : {CollectableType::Card, CollectableType::Monster, CollectableType::CardMerged})
+            for (CollectableType need :
+                 {CollectableType::Card, CollectableType::Monster, CollectableType::CardMerged})
                 if (std::find(s.buys.begin(), s.buys.end(), need) == s.buys.end())
                     error(at + ".buys", "the truck must buy " + Str(ToString(need)));
     }
@@ -153,7 +160,8 @@ bool FactoryChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) {
     if (f.settings.monsterPrices.size() < figureLevels)
         error("settings.monsterPrices", "one price per figure level (" + std::to_string(figureLevels) + ")");
     if (f.settings.mergePrices.size() < 3 * figureLevels)
-        error("settings.mergePrices", "one price per merged level (" + std::to_string(3 * figureLevels) + ")");
+        error("settings.mergePrices",
+              "one price per merged level (" + std::to_string(3 * figureLevels) + ")");
 
     // Stacks: none overlaps another, all on the floor.
     struct Placed {
@@ -166,21 +174,23 @@ bool FactoryChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) {
         const FactoryMachine& m = f.machines[i];
         std::string at = "machines[" + std::to_string(i) + "]";
         for (size_t k = 0; k < m.inputStacks.size(); ++k)
-            stacks.push_back({at + ".inputStacks[" + std::to_string(k) + "]",
-                              Footprint(f, m.inputStacks[k],
-                                        k < m.inputs.size() ? m.inputs[k] : CollectableType::Sample, m.position,
-                                        m.rotation)});
+            stacks.push_back(
+                {at + ".inputStacks[" + std::to_string(k) + "]",
+                 Footprint(f, m.inputStacks[k], k < m.inputs.size() ? m.inputs[k] : CollectableType::Sample,
+                           m.position, m.rotation)});
         stacks.push_back({at + ".output", Footprint(f, m.output, m.product, m.position, m.rotation)});
     }
     for (size_t i = 0; i < f.sellers.size(); ++i) {
         const FactorySeller& s = f.sellers[i];
         std::string at = s.isTruck ? std::string("truck") : "sellers[" + std::to_string(i) + "]";
-        stacks.push_back({at + ".coinStack", Footprint(f, s.coinStack, CollectableType::Money, s.position, s.rotation)});
+        stacks.push_back(
+            {at + ".coinStack", Footprint(f, s.coinStack, CollectableType::Money, s.position, s.rotation)});
     }
     const float hx = f.floorSize.x * 0.5f, hz = f.floorSize.y * 0.5f;
     for (size_t i = 0; i < stacks.size(); ++i) {
         const Rect& a = stacks[i].r;
-        if (a.x0 < -hx || a.x1 > hx || a.z0 < -hz || a.z1 > hz) error(stacks[i].field, "lies outside the floor");
+        if (a.x0 < -hx || a.x1 > hx || a.z0 < -hz || a.z1 > hz)
+            error(stacks[i].field, "lies outside the floor");
         for (size_t j = 0; j < i; ++j) {
             const Rect& b = stacks[j].r;
             const float eps = 0.01f;

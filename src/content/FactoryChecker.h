@@ -14,8 +14,9 @@ public:
     struct Rect {
         float x0, z0, x1, z1;
     };
-    static Rect Footprint(const FactoryLayout& layout, const FactoryStack& stack, Collectables::CollectableType type,
-                          engine::Vector3 ownerPosition, float ownerRotation);
+    static Rect Footprint(const FactoryLayout& layout, const FactoryStack& stack,
+                          Collectables::CollectableType type, engine::Vector3 ownerPosition,
+                          float ownerRotation);
 };
 
 } // namespace Game

@@ -15,8 +15,9 @@ public:
 
     bool Type(const Json& v, const std::string& at, CollectableType& out) {
         if (!v.is_string() || !Collectables::TryParse(v.get<std::string>(), out)) {
-            _r.Error(at, "expected an item kind (Money, Sample, Card, Monster, CardMerged, GoldenCard), found " +
-                             v.dump().substr(0, 40));
+            _r.Error(at,
+                     "expected an item kind (Money, Sample, Card, Monster, CardMerged, GoldenCard), found " +
+                         v.dump().substr(0, 40));
             return false;
         }
         return true;
@@ -79,10 +80,10 @@ public:
 
     void Settings(const Json& obj, std::string_view at, ArcadeIdleSettings& s) {
         _r.OnlyKeys(obj, at,
-                    {"startMoney", "winLaneMultiplier", "playerSpeed", "playerStackSize", "maxCollectableInStart",
-                     "collectablePrice", "cardPrices", "monsterPrices", "mergePrices", "bandCardUpgradePrices",
-                     "bandModelUpgradePrices", "scooterUnlockPrice", "decorUnlockPrices1", "decorUnlockPrices2",
-                     "decorUnlockPrices3"});
+                    {"startMoney", "winLaneMultiplier", "playerSpeed", "playerStackSize",
+                     "maxCollectableInStart", "collectablePrice", "cardPrices", "monsterPrices",
+                     "mergePrices", "bandCardUpgradePrices", "bandModelUpgradePrices", "scooterUnlockPrice",
+                     "decorUnlockPrices1", "decorUnlockPrices2", "decorUnlockPrices3"});
         _r.Int(obj, at, "startMoney", s.startMoney);
         _r.Int(obj, at, "winLaneMultiplier", s.winLaneMultiplier);
         _r.Float(obj, at, "playerSpeed", s.playerSpeed);
@@ -117,8 +118,8 @@ public:
     void Machine(const Json& m, const std::string& at, FactoryMachine& out) {
         _r.OnlyKeys(m, at,
                     {"name", "kind", "position", "rotation", "size", "color", "inputs", "product",
-                     "collectableNeededForProduction", "produceSeconds", "collectorSeconds", "level", "inputStacks",
-                     "output"});
+                     "collectableNeededForProduction", "produceSeconds", "collectorSeconds", "level",
+                     "inputStacks", "output"});
         _r.String(m, at, "name", out.name);
         std::string kind;
         if (_r.String(m, at, "kind", kind)) {
@@ -131,7 +132,8 @@ public:
             else if (kind == "Golden")
                 out.kind = FactoryMachine::Kind::Golden;
             else
-                _r.Error(ContentReader::Path(at, "kind"), "unknown machine \"" + kind + "\" (Card, Model, Merge, Golden)");
+                _r.Error(ContentReader::Path(at, "kind"),
+                         "unknown machine \"" + kind + "\" (Card, Model, Merge, Golden)");
         }
         _r.Vec3(m, at, "position", out.position);
         _r.Float(m, at, "rotation", out.rotation, false);
@@ -156,7 +158,9 @@ public:
 
     void Seller(const Json& m, const std::string& at, FactorySeller& out, bool truck) {
         if (truck)
-            _r.OnlyKeys(m, at, {"name", "position", "rotation", "size", "buys", "coinStack", "loadCard", "loadMonster"});
+            _r.OnlyKeys(
+                m, at,
+                {"name", "position", "rotation", "size", "buys", "coinStack", "loadCard", "loadMonster"});
         else
             _r.OnlyKeys(m, at, {"name", "position", "rotation", "size", "buys", "coinStack"});
         out.isTruck = truck;
@@ -187,8 +191,9 @@ void FactoryLoader::Read(std::string_view json, const std::string& file, Factory
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
     r.OnlyKeys(doc, "",
-               {"settings", "origin", "floorSize", "playerStart", "camera", "items", "figureNames", "startPile",
-                "machines", "sellers", "truck", "goldenPad", "looseItems", "decor", "paths", "note"});
+               {"settings", "origin", "floorSize", "playerStart", "camera", "items", "figureNames",
+                "startPile", "machines", "sellers", "truck", "goldenPad", "looseItems", "decor", "paths",
+                "note"});
     if (const Json* s = r.Object(doc, "", "settings")) f.Settings(*s, "settings", out.settings);
     r.Vec3(doc, "", "origin", out.origin, false);
     f.Vec2(doc, "", "floorSize", out.floorSize, true);

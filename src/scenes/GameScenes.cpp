@@ -1,6 +1,8 @@
 #include "scenes/GameScenes.h"
 
+#include "content/FactoryScene.h"
 #include "content/LevelSystems.h"
+#include "game/arcade/ArcadeIdleCurrency.h"
 #include "game/battle/FollowerController.h"
 #include "game/flow/GameAudioLink.h"
 #include "game/flow/GameManager.h"
@@ -88,6 +90,7 @@ void BuildSplash(engine::Scene&) {
 void BuildMain(const std::shared_ptr<const GameContent>& content) {
     GameObject* root = GameObject::Create("GameManager");
     auto* gm = root->AddComponent<GameManager>();
+    gm->arcadeIdleSettings = &content->factory.settings;
     gm->chestFinished = &UI::Panels::ChestPanel::OnChestFinished;
     // Input first, so every reader sees this frame's drag.
     GameObject::Create("InputHandler", root->transform())->AddComponent<InputHandler>();
@@ -137,6 +140,9 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     levels->levelController->currencyController = gold;
     gameplay->gemCurrencyController =
         GameObject::Create("GemCurrencyController", root->transform())->AddComponent<GemCurrencyController>();
+    // The factory's money, kept by the main scene so the balance is known before any visit.
+    gameplay->arcadeIdleCurrencyController =
+        GameObject::Create("ArcadeIdleCurrency", root->transform())->AddComponent<ArcadeIdleCurrency>();
     GameObject* sun = GameObject::Create("Directional Light");
     sun->AddComponent<engine::Light>(engine::Light::Type::Directional);
     sun->transform()->SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
@@ -179,6 +185,9 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
 void RegisterGameScenes(engine::SceneManager& scenes, std::shared_ptr<const GameContent> content) {
     scenes.Register(kSplashSceneIndex, "Splash", BuildSplash);
     scenes.Register(kMainSceneIndex, "Main", [content](engine::Scene&) { BuildMain(content); });
+    // The factory, loaded additively the first time a visit is due and kept loaded.
+    scenes.Register(FactoryScene::kBuildIndex, FactoryScene::kName,
+                    [content](engine::Scene&) { FactoryScene::Build(content->factory); });
 }
 
 } // namespace Game

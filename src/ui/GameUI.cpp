@@ -6,7 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/UIManager.h"
-#include "ui/panels/ArcadeVisitStandIn.h"
+#include "ui/panels/ArcadeIdlePanel.h"
 #include "ui/panels/FadePanel.h"
 #include "ui/panels/FinishFailPanel.h"
 #include "ui/panels/FinishSuccessPanel.h"
@@ -73,7 +73,7 @@ GameUI* GameUI::Create(GameManager* gameManager) {
     ui->finishSuccessPanel = Panels::FinishSuccessPanel::Create(c, kit);
     ui->finishFailPanel = Panels::FinishFailPanel::Create(c, kit);
     ui->noConnectionPanel = Panels::NoConnectionPanel::Create(c, kit);
-    ui->arcadeIdlePanel = Panels::ArcadeVisitStandIn::Create(c);
+    ui->arcadeIdlePanel = Panels::ArcadeIdlePanel::Create(c, kit);
     ui->introPanel = IntroPanel::Create(c, kit);
     ui->loadingPanel = Panels::LoadingPanel::Create(c, kit);
     ui->fadePanel = BuildFadePanel(c);

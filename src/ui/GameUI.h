@@ -14,7 +14,7 @@ namespace Game::UI {
 class UIManager;
 class IntroPanel;
 namespace Panels {
-class ArcadeVisitStandIn;
+class ArcadeIdlePanel;
 class FadePanel;
 class FinishFailPanel;
 class FinishSuccessPanel;
@@ -41,7 +41,7 @@ public:
     Panels::FinishSuccessPanel* finishSuccessPanel = nullptr;
     Panels::FinishFailPanel* finishFailPanel = nullptr;
     Panels::NoConnectionPanel* noConnectionPanel = nullptr;
-    Panels::ArcadeVisitStandIn* arcadeIdlePanel = nullptr;
+    Panels::ArcadeIdlePanel* arcadeIdlePanel = nullptr;
     Panels::FadePanel* fadePanel = nullptr;
 
     // Safe inside a scene build: the components wake once the whole scene exists.

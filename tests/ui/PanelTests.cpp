@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/arcade/ArcadeIdleController.h"
+#include "game/arcade/ArcadeIdleSettings.h"
+#include "game/arcade/CollectPoint.h"
 #include "game/battle/FinishController.h"
 #include "game/progression/GemCurrencyController.h"
 #include "persistence/PlayerPrefKeys.h"
@@ -11,6 +14,7 @@
 #include "services/audio/AudioController.h"
 #include "ui/PanelTestSupport.h"
 #include "ui/UIManager.h"
+#include "ui/panels/ArcadeIdlePanel.h"
 #include "ui/panels/FinishFailPanel.h"
 #include "ui/panels/FinishSuccessPanel.h"
 #include "ui/panels/GameplayPanel.h"
@@ -242,7 +246,7 @@ TEST(Panels, MissingConfigurationOffersARetryWhenTheGameNeedsAConnection) {
     RemoteConfig::SetFetcher(nullptr);
 }
 
-TEST(Panels, ADueArcadeVisitEndsAtOnceOnTheMenuWhileTheFactoryIsMissing) {
+TEST(Panels, ADueArcadeVisitOpensTheFactoryAndItsPassLevelButtonReturnsToTheMenu) {
     PanelGame game(RemoteConfigValues::arcadeStart);
     ASSERT_TRUE(game.reachedMenu);
     game.Settle();
@@ -251,15 +255,23 @@ TEST(Panels, ADueArcadeVisitEndsAtOnceOnTheMenuWhileTheFactoryIsMissing) {
     ASSERT_TRUE(game.gm()->isArcadeLoaded());
     game.ads()->CloseOverlay(); // the won level's interstitial
     game.Run(2);
-    engine::Log::Clear();
     game.Press(game.ui()->finishSuccessPanel->passButton);
+    game.Settle();
+    EXPECT_EQ(game.State(), GameState::ArcadeIdle);
+    auto* arcade = dynamic_cast<ArcadeIdleController*>(game.gm()->arcadeIdleController);
+    ASSERT_NE(arcade, nullptr);
+    EXPECT_TRUE(arcade->isActive);
+    EXPECT_EQ(arcade->startCollection->CollectableCount(), 2 * CurrentArcadeSettings().winLaneMultiplier);
+    UI::Panels::ArcadeIdlePanel* panel = game.ui()->arcadeIdlePanel;
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_FALSE(panel->passLevelVisible()); // not in the first 3 seconds
+    game.Run(190);
+    ASSERT_TRUE(panel->passLevelVisible());
+    game.Press(panel->passLevel);
     game.Settle();
     EXPECT_EQ(game.State(), GameState::Menu);
     EXPECT_FALSE(game.gm()->isArcadeLoaded());
+    EXPECT_FALSE(arcade->isActive);
     EXPECT_TRUE(game.ui()->menuPanel->IsShown());
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), RemoteConfigValues::arcadeStart + 1);
-    int lines = 0;
-    for (const engine::Log::Entry& e : engine::Log::Entries())
-        lines += e.text.find("Arcade visit skipped") != std::string::npos;
-    EXPECT_EQ(lines, 1);
 }

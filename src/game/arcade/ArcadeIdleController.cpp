@@ -1,13 +1,15 @@
 #include "game/arcade/ArcadeIdleController.h"
 
 #include "game/arcade/ArcadeIdleSettings.h"
-#include "game/arcade/ArcadeJoystick.h"
 #include "game/arcade/ArcadePlayerController.h"
 #include "game/arcade/CollectPoint.h"
 #include "game/arcade/Collectable.h"
 #include "game/arcade/CollectableManager.h"
+#include "game/arcade/Joystick.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
+#include "game/runner/CameraController.h"
+#include "game/runner/InputHandler.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Time.h"
 #include "services/ads/ZeltoSDKManager.h"
@@ -20,24 +22,33 @@ using Collectables::CollectableType;
 
 namespace {
 constexpr const char* kTimer = "Arcade";
-constexpr int kLivePriority = 50;
 
 ZeltoSDKManager* Ads() {
     GameManager* gm = GameManager::Instance;
     return gm && gm->gameplayController ? gm->gameplayController->zeltoSDKManager : nullptr;
 }
+
+CameraController* Rig() {
+    GameManager* gm = GameManager::Instance;
+    return gm && gm->gameplayController ? gm->gameplayController->cameraController : nullptr;
+}
 } // namespace
 
 void ArcadeIdleController::Awake() {
     if (GameManager* gm = GameManager::Instance) {
-        _stateToken = gm->OnGameStateChanged.Subscribe([this](GameState a, GameState b) { CheckState(a, b); });
+        _stateToken =
+            gm->OnGameStateChanged.Subscribe([this](GameState a, GameState b) { CheckState(a, b); });
         gm->arcadeIdleController = this;
     }
-    if (arcadeCamera) {
-        arcadeCamera->follow = player;
-        arcadeCamera->lookAt = player;
-        arcadeCamera->SetEnabled(false);
-    }
+    if (CameraController* rig = Rig()) rig->SetArcadeIdleCameraTarget(player);
+    if (InputHandler::Instance && joystick) InputHandler::Instance->joystick = joystick;
+}
+
+void ArcadeIdleController::Start() {
+    // A visit opened before the scene finished loading starts now.
+    if (GameManager* gm = GameManager::Instance;
+        gm && gm->CurrentGameState() == GameState::ArcadeIdle && !isActive)
+        Activate();
 }
 
 void ArcadeIdleController::OnDestroy() {
@@ -45,6 +56,8 @@ void ArcadeIdleController::OnDestroy() {
         gm->OnGameStateChanged.Unsubscribe(_stateToken);
         if (gm->arcadeIdleController == this) gm->arcadeIdleController = nullptr;
     }
+    if (InputHandler::Instance && InputHandler::Instance->joystick == joystick)
+        InputHandler::Instance->joystick = nullptr;
 }
 
 void ArcadeIdleController::CheckState(GameState oldState, GameState newState) {
@@ -59,13 +72,12 @@ void ArcadeIdleController::Activate() {
     isActive = true;
     gameObject()->SetActive(true);
     if (arcadePlayerController) arcadePlayerController->SetPos();
-    if (arcadeCamera) {
-        arcadeCamera->SetEnabled(true);
-        arcadeCamera->SetPriority(kLivePriority);
-        arcadeCamera->ResetDamping();
+    if (CameraController* rig = Rig()) {
+        rig->ActivateCamera(CameraController::CameraType::ArcadeIdle, 0.0f);
+        if (rig->arcadeIdleCamera) rig->arcadeIdleCamera->ResetDamping();
     }
     _timer = 0.0f;
-    if (joystick) joystick->isActive = true;
+    if (InputHandler::Instance) InputHandler::Instance->isActive = true;
     CreateStartItems();
     OnStateChanged.Raise(true);
 }
@@ -74,8 +86,6 @@ void ArcadeIdleController::Deactivate() {
     OnFinished.Raise();
     OnStateChanged.Raise(false);
     isActive = false;
-    if (joystick) joystick->isActive = false;
-    if (arcadeCamera) arcadeCamera->SetEnabled(false);
     int64_t ms = Analytics::StopTimer(kTimer);
     Analytics::DesignEvent("ArcadeSession", static_cast<float>(ms) / 1000.0f);
 }
@@ -88,7 +98,8 @@ void ArcadeIdleController::CreateStartItems() {
     int n = w * s.winLaneMultiplier;
     if (n + c > s.maxCollectableInStart) n = s.maxCollectableInStart - c;
     for (int i = 0; i < n; ++i)
-        if (Collectables::Collectable* sample = CollectableManager::Instance->GetFromPool(CollectableType::Sample))
+        if (Collectables::Collectable* sample =
+                CollectableManager::Instance->GetFromPool(CollectableType::Sample))
             startCollection->AddCollectableNoTween(sample);
 }
 

@@ -6,14 +6,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/World.h"
 
-namespace engine {
-class VirtualCamera;
-}
-
 namespace Game {
 
 enum class GameState;
-class ArcadeJoystick;
+class Joystick;
 class ArcadePlayerController;
 class CollectPoint;
 
@@ -27,8 +23,7 @@ public:
     engine::Transform* player = nullptr;
     CollectPoint* startCollection = nullptr;
     ArcadePlayerController* arcadePlayerController = nullptr;
-    ArcadeJoystick* joystick = nullptr;            // the joystick the player walks by
-    engine::VirtualCamera* arcadeCamera = nullptr; // the camera that frames the player
+    Joystick* joystick = nullptr; // handed to the input handler when the scene loads
     bool isActive = false;
 
     void CheckState(GameState oldState, GameState newState);
@@ -39,6 +34,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -10,7 +10,8 @@ namespace Game {
 
 void ArcadeIdleCurrency::Awake() {
     _spend = ArcadePlayerCarrier::OnMoneySpend.Subscribe([this](int amount) { RemoveMoney(amount); });
-    _collected = ArcadePlayerCarrier::OnMoneyCollected.Subscribe([this](int amount) { AddMoneyNoAnim(amount); });
+    _collected =
+        ArcadePlayerCarrier::OnMoneyCollected.Subscribe([this](int amount) { AddMoneyNoAnim(amount); });
     Init();
 }
 

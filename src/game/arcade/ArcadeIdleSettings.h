@@ -9,10 +9,10 @@
 namespace Game {
 
 struct ArcadeIdleSettings {
-    int startMoney = 10;          // arcade money held before the first visit
-    int winLaneMultiplier = 2;    // start samples per battle lane won
-    float playerSpeed = 5.0f;     // the arcade player's base speed, metres per second
-    int playerStackSize = 4;      // items per column of the carried stack
+    int startMoney = 10;            // arcade money held before the first visit
+    int winLaneMultiplier = 2;      // start samples per battle lane won
+    float playerSpeed = 5.0f;       // the arcade player's base speed, metres per second
+    int playerStackSize = 4;        // items per column of the carried stack
     int maxCollectableInStart = 10; // cap of the start pile
     // Money paid per item by a plain sell area.
     std::map<Collectables::CollectableType, int> collectablePrice;

@@ -8,7 +8,7 @@
 namespace engine {
 class Animator;
 class GameObject;
-}
+} // namespace engine
 
 namespace Game {
 

@@ -69,9 +69,10 @@ Vector3 ArcadePlayerCarrier::SlotOf(int i) const {
     if (level > 0 && i > 0 && CollectableManager::Instance) {
         const Collectable* below = list[static_cast<size_t>(i - 1)];
         float hBelow = CollectableManager::Instance->GetPredefinedBounds(below->collectableType).size().y;
-        float hThis = CollectableManager::Instance->GetPredefinedBounds(list[static_cast<size_t>(i)]->collectableType)
-                          .size()
-                          .y;
+        float hThis =
+            CollectableManager::Instance->GetPredefinedBounds(list[static_cast<size_t>(i)]->collectableType)
+                .size()
+                .y;
         // Boxes are centred on their origins: each sits on the one below.
         slot.y = below->localPosition.y + 0.5f * (hBelow + hThis) + collectableOffset;
     }
@@ -111,13 +112,13 @@ bool ArcadePlayerCarrier::AddCollectable(Collectable* item) {
         item->StopMoves();
         item->placedOn = CollectableHolder::PlayerCarrier;
         ++_coinsInFlight;
-        item->tween = engine::Tweens::Value(0.0f, 1.0f, kCoinFlightSeconds,
-                                            [this, item](float t) { FlyCoin(item, t); })
-                          .SetEase(engine::Ease::Linear)
-                          .SetTarget(item->transform())
-                          .OnComplete([this, item] {
-                              if (item->placedOn == CollectableHolder::PlayerCarrier) CreditCoin(item);
-                          });
+        item->tween =
+            engine::Tweens::Value(0.0f, 1.0f, kCoinFlightSeconds, [this, item](float t) { FlyCoin(item, t); })
+                .SetEase(engine::Ease::Linear)
+                .SetTarget(item->transform())
+                .OnComplete([this, item] {
+                    if (item->placedOn == CollectableHolder::PlayerCarrier) CreditCoin(item);
+                });
         return true;
     }
     if (count() >= _maxCollectableCount) return false;

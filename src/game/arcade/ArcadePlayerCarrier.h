@@ -33,7 +33,7 @@ public:
     int rowCount = 15;
     float collectableOffset = 0.06f;
     float columnDistance = 0.1f;
-    engine::AnimationCurve ease; // distance per update of a flying coin over its 0.7 s flight
+    engine::AnimationCurve ease;         // distance per update of a flying coin over its 0.7 s flight
     engine::Transform* player = nullptr; // where coins fly to (the carrier's object when unset)
 
     static constexpr float kCoinFlightSeconds = 0.7f;

@@ -1,8 +1,8 @@
 #include "game/arcade/ArcadePlayerCollisionHandler.h"
 
 #include "game/arcade/ArcadePlayerCarrier.h"
-#include "game/arcade/Collectable.h"
 #include "game/arcade/CollectPoint.h"
+#include "game/arcade/Collectable.h"
 #include "game/arcade/CollectableProducer.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
@@ -29,7 +29,8 @@ void CollectableAreaHitHandler::TriggerStay(engine::Collider* hit, ArcadePlayerC
         if (!carrier->HasSpace() && point->collectableType != CollectableType::Money) return;
         carrier->AddCollectable(point->GetCollectable());
         _canCollect = false;
-        engine::Tweens::DelayedCall(kCollectPointPause, [this] { _canCollect = true; }, true)
+        engine::Tweens::DelayedCall(
+            kCollectPointPause, [this] { _canCollect = true; }, true)
             .SetTarget(this);
     }
 }

@@ -62,7 +62,7 @@ public:
 
 class ArcadePlayerCollisionHandler : public engine::Component, public engine::ControllerColliderHitHandler {
 public:
-    static constexpr int CollectableAreaHit = 18; // layer of pick-up zones
+    static constexpr int CollectableAreaHit = 18;     // layer of pick-up zones
     static constexpr int CollectableTriggerEnter = 8; // layer of loose items
     static constexpr int kLayers = 32;
 

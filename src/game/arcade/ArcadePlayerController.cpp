@@ -4,8 +4,9 @@
 
 #include "game/arcade/ArcadeIdleController.h"
 #include "game/arcade/ArcadeIdleSettings.h"
-#include "game/arcade/ArcadeJoystick.h"
 #include "game/arcade/ArcadePlayerCarrier.h"
+#include "game/arcade/Joystick.h"
+#include "game/runner/InputHandler.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -26,7 +27,7 @@ void ArcadePlayerController::Awake() {
 
 void ArcadePlayerController::Start() {
     moveSpeed = CurrentArcadeSettings().playerSpeed;
-    if (!_joystick && arcadeIdleController) _joystick = arcadeIdleController->joystick;
+    if (!_joystick && InputHandler::Instance) _joystick = InputHandler::Instance->joystick;
 }
 
 void ArcadePlayerController::SetPos() {
@@ -48,7 +49,7 @@ void ArcadePlayerController::UpgradeBag() {
 
 void ArcadePlayerController::Update() {
     if (!arcadeIdleController || !arcadeIdleController->isActive) return;
-    if (!_joystick || !_joystick->isActive) {
+    if (!InputHandler::Instance || !InputHandler::Instance->isActive || !_joystick) {
         OnMoveSpeedChanged.Raise(0.0f);
         return;
     }
@@ -61,8 +62,8 @@ void ArcadePlayerController::Update() {
     OnMoveSpeedChanged.Raise(m);
     float dt = engine::Time::deltaTime();
     _targetAngle = HeadingOf(x, y);
-    transform()->SetRotation(
-        Quaternion::Lerp(transform()->rotation(), Quaternion::Euler(0.0f, _targetAngle, 0.0f), dt * angleLerpSpeed));
+    transform()->SetRotation(Quaternion::Lerp(
+        transform()->rotation(), Quaternion::Euler(0.0f, _targetAngle, 0.0f), dt * angleLerpSpeed));
     Vector3 velocity = transform()->forward() * m;
     if (characterController && characterController->isGrounded()) {
         _gravityMove = Vector3::zero();

@@ -9,12 +9,12 @@
 namespace engine {
 class CharacterController;
 class GameObject;
-}
+} // namespace engine
 
 namespace Game {
 
 class ArcadeIdleController;
-class ArcadeJoystick;
+class Joystick;
 class ArcadePlayerCarrier;
 
 class ArcadePlayerController : public engine::Component {
@@ -39,8 +39,8 @@ public:
     void UpgradeBag();
     float moveSpeedMultiplier() const { return _moveSpeedMultiplier; }
     float targetAngle() const { return _targetAngle; }
-    // The joystick it reads (taken from the mode root when it starts).
-    void SetJoystick(ArcadeJoystick* joystick) { _joystick = joystick; }
+    // The joystick it reads (the input handler's, taken when it starts).
+    void SetJoystick(Joystick* joystick) { _joystick = joystick; }
     // Compass heading of a joystick direction: 0 up, 90 right, 180 down, 270 left.
     static float HeadingOf(float x, float y);
 
@@ -50,7 +50,7 @@ protected:
     void Update() override;
 
 private:
-    ArcadeJoystick* _joystick = nullptr;
+    Joystick* _joystick = nullptr;
     engine::Vector3 _gravityMove;
     float _targetAngle = 0.0f;
     float _moveSpeedMultiplier = 1.0f;

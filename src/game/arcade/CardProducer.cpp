@@ -3,6 +3,9 @@
 #include "game/arcade/CollectPoint.h"
 #include "game/arcade/CollectableManager.h"
 #include "game/arcade/IdleCard.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/progression/MissionsController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 
@@ -14,8 +17,8 @@ using Collectables::CollectableType;
 namespace {
 IdleCard* MakeCard(engine::Transform* at, int level) {
     if (!CollectableManager::Instance) return nullptr;
-    auto* card =
-        dynamic_cast<IdleCard*>(CollectableManager::Instance->Pool(CollectableType::Card).GetObjectFromPool(at));
+    auto* card = dynamic_cast<IdleCard*>(
+        CollectableManager::Instance->Pool(CollectableType::Card).GetObjectFromPool(at));
     if (!card) return nullptr;
     card->transform()->SetLocalPositionAndRotation({}, engine::Quaternion::identity());
     card->SetLevel(level);
@@ -43,6 +46,10 @@ void CardProducer::CreateProduceItem() {
     _realItem = card;
     _isProducing = true;
     OnProduced.Raise(CollectableType::Card);
+    if (GameManager* gm = GameManager::Instance;
+        gm && gm->gameplayController && gm->gameplayController->missionsController)
+        gm->gameplayController->missionsController->ProgressOnMission(
+            Mission::MissionType::MakeCardsInFactory, 1);
 }
 
 } // namespace Game

@@ -20,8 +20,8 @@ engine::Bounds RenderBoundsOf(engine::GameObject* root) {
     bool any = false;
     engine::Bounds box;
     for (engine::Renderer* r : renderers) {
-        engine::Bounds b = engine::TransformBounds(r->localBounds(),
-                                                   toLocal * r->transform()->localToWorldMatrix());
+        engine::Bounds b =
+            engine::TransformBounds(r->localBounds(), toLocal * r->transform()->localToWorldMatrix());
         if (!any)
             box = b;
         else
@@ -32,7 +32,8 @@ engine::Bounds RenderBoundsOf(engine::GameObject* root) {
 }
 
 void Collectable::Start() {
-    if (CollectableManager::Instance) bounds = CollectableManager::Instance->GetPredefinedBounds(collectableType);
+    if (CollectableManager::Instance)
+        bounds = CollectableManager::Instance->GetPredefinedBounds(collectableType);
 }
 
 void Collectable::DisableCollider() {
@@ -87,8 +88,8 @@ engine::Tween Collectable::HopTo(Vector3 slot, float lift, float peakTime, float
     _hopPeak = slot.y + _moveStart.y + lift;
     _hopPeakTime = peakTime > 0.05f && peakTime < 0.95f ? peakTime : 0.5f;
     _hop = true;
-    tween = engine::Tweens::Value(0.0f, 1.0f, duration, [this](float t) { ApplyMove(t); })
-                .SetTarget(transform());
+    tween =
+        engine::Tweens::Value(0.0f, 1.0f, duration, [this](float t) { ApplyMove(t); }).SetTarget(transform());
     return tween;
 }
 

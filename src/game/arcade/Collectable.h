@@ -16,7 +16,7 @@ class Collider;
 namespace Game {
 class ArcadePlayerCarrier;
 class CollectingArea;
-}
+} // namespace Game
 
 namespace Game::Collectables {
 

@@ -92,7 +92,8 @@ void CollectablePool::SendToPool(Collectable* item, bool resetTransform) {
     item->placedOn = CollectableHolder::None;
     if (resetTransform) {
         item->transform()->SetLocalScale(scale);
-        item->transform()->SetLocalPositionAndRotation(engine::Vector3::zero(), engine::Quaternion::identity());
+        item->transform()->SetLocalPositionAndRotation(engine::Vector3::zero(),
+                                                       engine::Quaternion::identity());
     }
 }
 

@@ -6,7 +6,7 @@
 namespace engine {
 class GameObject;
 class Transform;
-}
+} // namespace engine
 
 namespace Game::Collectables {
 

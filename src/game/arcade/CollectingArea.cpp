@@ -10,7 +10,6 @@
 
 namespace Game {
 
-
 using engine::Vector3;
 
 CollectingArea::Index3D CollectingArea::Get3DIndex(int i) const {

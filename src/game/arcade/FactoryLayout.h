@@ -41,7 +41,7 @@ struct FactoryMachine {
     std::vector<Collectables::CollectableType> inputs; // input stacks in order
     Collectables::CollectableType product = Collectables::CollectableType::Card;
     int collectableNeededForProduction = 1;
-    float produceSeconds = 1.4f; // length of the "Produce" animation
+    float produceSeconds = 1.4f;   // length of the "Produce" animation
     float collectorSeconds = 0.5f; // the drop-off area's first delay
     int level = 0;
     std::vector<FactoryStack> inputStacks; // one per input

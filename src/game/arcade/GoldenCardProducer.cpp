@@ -63,8 +63,9 @@ void GoldenCardProducer::EndTravel() {
 
 void GoldenCardProducer::CreateProduceItem() {
     if (!CollectableManager::Instance) return;
-    auto* golden = dynamic_cast<IdleCardMerged*>(CollectableManager::Instance->Pool(CollectableType::GoldenCard)
-                                                     .GetObjectFromPool(replacedItem ? replacedItem : transform()));
+    auto* golden =
+        dynamic_cast<IdleCardMerged*>(CollectableManager::Instance->Pool(CollectableType::GoldenCard)
+                                          .GetObjectFromPool(replacedItem ? replacedItem : transform()));
     if (!golden) return;
     golden->transform()->SetLocalPositionAndRotation({}, engine::Quaternion::identity());
     golden->level = _copyLevel;

@@ -8,7 +8,7 @@
 namespace engine {
 class Mesh;
 class SplineComputer;
-}
+} // namespace engine
 
 namespace Game {
 

@@ -9,7 +9,7 @@
 namespace engine {
 class Mesh;
 class MeshRenderer;
-}
+} // namespace engine
 
 namespace Game {
 

@@ -10,7 +10,7 @@ namespace engine {
 class Mesh;
 class MeshRenderer;
 class TextLabel;
-}
+} // namespace engine
 
 namespace Game {
 
@@ -21,7 +21,8 @@ public:
     engine::MeshRenderer* front = nullptr;
     engine::TextLabel* name = nullptr;
 
-    void SetIcon(const std::shared_ptr<engine::Mesh>& backMesh, const std::shared_ptr<engine::Mesh>& frontMesh);
+    void SetIcon(const std::shared_ptr<engine::Mesh>& backMesh,
+                 const std::shared_ptr<engine::Mesh>& frontMesh);
     void UpdateName(std::string_view text);
 };
 

@@ -10,7 +10,7 @@ namespace engine {
 class Material;
 class Mesh;
 class MeshRenderer;
-}
+} // namespace engine
 
 namespace Game {
 

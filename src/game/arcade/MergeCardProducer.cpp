@@ -52,8 +52,8 @@ int MergeCardProducer::GetIdleMonsterLevel() const {
 
 void MergeCardProducer::Produce() {
     if (_isProducing || !collectableStackPoint || !collectableStackPointModel ||
-        collectableStackPoint->CollectableCount() == 0 || collectableStackPointModel->CollectableCount() == 0 ||
-        !HasOutputSpace())
+        collectableStackPoint->CollectableCount() == 0 ||
+        collectableStackPointModel->CollectableCount() == 0 || !HasOutputSpace())
         return;
     _isProducing = true;
     _IdleCard = dynamic_cast<IdleCard*>(collectableStackPoint->RemoveCollectable());
@@ -110,8 +110,9 @@ void MergeCardProducer::EndTravel() {
 
 void MergeCardProducer::CreateProduceItem() {
     if (!CollectableManager::Instance) return;
-    auto* merged = dynamic_cast<IdleCardMerged*>(CollectableManager::Instance->Pool(CollectableType::CardMerged)
-                                                     .GetObjectFromPool(replacedItem ? replacedItem : transform()));
+    auto* merged =
+        dynamic_cast<IdleCardMerged*>(CollectableManager::Instance->Pool(CollectableType::CardMerged)
+                                          .GetObjectFromPool(replacedItem ? replacedItem : transform()));
     if (!merged) return;
     merged->transform()->SetLocalPositionAndRotation({}, engine::Quaternion::identity());
     merged->level = _mergedCardLevel + 3 * _mergedFigureLevel;

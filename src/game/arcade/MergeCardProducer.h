@@ -10,7 +10,7 @@
 namespace engine {
 class Mesh;
 class SplineComputer;
-}
+} // namespace engine
 
 namespace Game {
 

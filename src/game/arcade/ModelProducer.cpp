@@ -3,6 +3,9 @@
 #include "game/arcade/CollectPoint.h"
 #include "game/arcade/CollectableManager.h"
 #include "game/arcade/IdleMonster.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/progression/MissionsController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 
@@ -45,6 +48,10 @@ void ModelProducer::CreateProduceItem() {
     _realItem = figure;
     _isProducing = true;
     OnProduced.Raise(CollectableType::Monster);
+    if (GameManager* gm = GameManager::Instance;
+        gm && gm->gameplayController && gm->gameplayController->missionsController)
+        gm->gameplayController->missionsController->ProgressOnMission(
+            Mission::MissionType::MakeFiguresInFactory, 1);
 }
 
 void ModelProducer::ChangeMonsterMat() {

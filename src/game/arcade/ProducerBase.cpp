@@ -1,8 +1,8 @@
 #include "game/arcade/ProducerBase.h"
 
+#include "game/arcade/CollectPoint.h"
 #include "game/arcade/Collectable.h"
 #include "game/arcade/CollectableManager.h"
-#include "game/arcade/CollectPoint.h"
 #include "game/arcade/CollectableStackPoint.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
@@ -39,7 +39,8 @@ void ProducerBase::Awake() {
 }
 
 void ProducerBase::Start() {
-    if (collectableStackPoint) _inProduce = collectableStackPoint->OnCollected.Subscribe([this] { Produce(); });
+    if (collectableStackPoint)
+        _inProduce = collectableStackPoint->OnCollected.Subscribe([this] { Produce(); });
     CreateProducts(Prefs::GetInt(Key(PlayerPrefKeys::ItemCount), 0));
     CreateSample();
 }
@@ -113,7 +114,8 @@ void ProducerBase::Produce() {
         return;
     _isProducing = true;
     for (int i = 0; i < collectableNeededForProduction; ++i)
-        ConsumeInput(collectableStackPoint->RemoveCollectable(), collectableMoveDuration * static_cast<float>(i));
+        ConsumeInput(collectableStackPoint->RemoveCollectable(),
+                     collectableMoveDuration * static_cast<float>(i));
     engine::Ref<ProducerBase> self(this);
     engine::Tweens::DelayedCall(
         collectableMoveDuration * static_cast<float>(collectableNeededForProduction),
@@ -131,7 +133,8 @@ void ProducerBase::ReplaceWithRealItem() {
     if (!item) return;
     item->transform()->SetParent(transform(), true);
     // A machine starts only with room on its output, so the product always has a slot.
-    if (productStackPoint && !productStackPoint->AddCollectable(item)) productStackPoint->AddCollectableNoTween(item);
+    if (productStackPoint && !productStackPoint->AddCollectable(item))
+        productStackPoint->AddCollectableNoTween(item);
     SetCount();
 }
 
@@ -157,7 +160,8 @@ void ProducerBase::UpdateProductionSpeed(int level) {
 }
 
 void ProducerBase::AddSample() {
-    if (collectableStackPoint) Prefs::SetInt(Key(PlayerPrefKeys::Sample), collectableStackPoint->CollectableCount());
+    if (collectableStackPoint)
+        Prefs::SetInt(Key(PlayerPrefKeys::Sample), collectableStackPoint->CollectableCount());
 }
 
 void ProducerBase::RemoveSample() {
@@ -165,7 +169,8 @@ void ProducerBase::RemoveSample() {
 }
 
 void ProducerBase::SetCount() {
-    if (productStackPoint) Prefs::SetInt(Key(PlayerPrefKeys::ItemCount), productStackPoint->CollectableCount());
+    if (productStackPoint)
+        Prefs::SetInt(Key(PlayerPrefKeys::ItemCount), productStackPoint->CollectableCount());
 }
 
 } // namespace Game

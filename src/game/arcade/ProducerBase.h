@@ -13,7 +13,7 @@
 namespace engine {
 class Animator;
 struct AnimationEvent;
-}
+} // namespace engine
 
 namespace Game::Collectables {
 class Collectable;

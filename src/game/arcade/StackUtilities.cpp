@@ -20,16 +20,18 @@ Vector3 StackUtilities::SlotPosition(Vector3 s, bool is2D, int count, float offs
     int xi = count % rowCount;
     int zi = (count % layer) / rowCount;
     int yi = count / layer;
-    return Vector3::right() * (s.x * static_cast<float>(xi)) + Vector3::up() * (s.y * static_cast<float>(yi)) +
+    return Vector3::right() * (s.x * static_cast<float>(xi)) +
+           Vector3::up() * (s.y * static_cast<float>(yi)) +
            Vector3::forward() * (s.z * static_cast<float>(zi));
 }
 
 Vector3 StackUtilities::AddCollectable(Collectables::Collectable* item, bool is2D, int count, float offset,
                                        engine::Transform* stackPoint, int rowCount, int columnCount) {
     item->transform()->SetParent(stackPoint, true);
-    Vector3 size = Collectables::CollectableManager::Instance
-                       ? Collectables::CollectableManager::Instance->GetPredefinedBounds(item->collectableType).size()
-                       : item->bounds.size();
+    Vector3 size =
+        Collectables::CollectableManager::Instance
+            ? Collectables::CollectableManager::Instance->GetPredefinedBounds(item->collectableType).size()
+            : item->bounds.size();
     return SlotPosition(size, is2D, count, offset, rowCount, columnCount);
 }
 

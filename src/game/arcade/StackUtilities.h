@@ -21,8 +21,8 @@ public:
     static engine::Vector3 AddCollectable(Collectables::Collectable* item, bool is2D, int count, float offset,
                                           engine::Transform* stackPoint, int rowCount, int columnCount);
     // The slot position alone, for a box of size `size`.
-    static engine::Vector3 SlotPosition(engine::Vector3 size, bool is2D, int count, float offset, int rowCount,
-                                        int columnCount);
+    static engine::Vector3 SlotPosition(engine::Vector3 size, bool is2D, int count, float offset,
+                                        int rowCount, int columnCount);
 };
 
 } // namespace Game

@@ -91,7 +91,10 @@ void TruckSell::ResetSell() {
     for (CollectableStackPoint* stack : {sellCollectPointCard, sellCollectPointMonster})
         if (stack)
             for (Collectable* item : stack->collectables())
-                if (item->tween.IsActive()) item->tween.Complete();
+                if (item->tween.IsActive()) {
+                    item->tween.Kill();
+                    Pay(GetCollectablePrice(item));
+                }
     if (sellCollectPointCard) sellCollectPointCard->Clear();
     if (sellCollectPointMonster) sellCollectPointMonster->Clear();
 }

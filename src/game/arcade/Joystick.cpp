@@ -1,4 +1,4 @@
-#include "game/arcade/ArcadeJoystick.h"
+#include "game/arcade/Joystick.h"
 
 #include "platform/input/Input.h"
 
@@ -6,17 +6,17 @@ namespace Game {
 
 using engine::Vector2;
 
-float ArcadeJoystick::radiusPixels() const {
+float Joystick::radiusPixels() const {
     float r = radiusInches * engine::Screen::dpi();
     return r < 24.0f ? 24.0f : r;
 }
 
-void ArcadeJoystick::OnDisable() {
+void Joystick::OnDisable() {
     _value = {};
     _touching = false;
 }
 
-void ArcadeJoystick::Update() {
+void Joystick::Update() {
     Vector2 touch;
     float r = radiusPixels();
     if (engine::Input::touchCount() > 0) {

@@ -2,17 +2,16 @@
 // The floating on-screen joystick the arcade player walks by: touch 0 sets its
 // centre where it goes down, dragging away deflects it (full deflection at
 // `radiusInches`, the centre following a finger that drags further), and the
-// host's arrow keys / WASD add their axes. `isActive` switches joystick
-// walking on and off for the whole mode.
+// host's arrow keys / WASD add their axes. Walking by it is switched on and
+// off by InputHandler::isActive.
 #include "platform/core/World.h"
 #include "platform/math/Vector2.h"
 
 namespace Game {
 
-class ArcadeJoystick : public engine::Component {
+class Joystick : public engine::Component {
 public:
     float radiusInches = 0.45f;
-    bool isActive = false;
 
     float Horizontal() const { return _value.x; }
     float Vertical() const { return _value.y; }

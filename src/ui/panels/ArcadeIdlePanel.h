@@ -1,0 +1,53 @@
+#pragma once
+// The factory's screen, shown in the ArcadeIdle state: the arcade money, the
+// pass-level button back to the menu (shown 3 s after the panel opens), the
+// golden-card video prompt and the floating joystick under the finger.
+#include "platform/core/Event.h"
+#include "ui/UIPanel.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class GameObject;
+class RectTransform;
+class Text;
+class Transform;
+} // namespace engine
+
+namespace Game::UI {
+class UIKit;
+}
+
+namespace Game::UI::Panels {
+
+class ArcadeIdlePanel : public UIPanel {
+public:
+    static constexpr float kPassLevelDelay = 3.0f;
+
+    engine::Button* passLevel = nullptr;
+    engine::Button* rewardGoldenCardButton = nullptr;
+    engine::GameObject* rewardGoldenCardPanel = nullptr;
+
+    static ArcadeIdlePanel* Create(engine::Transform* canvas, UIKit& kit);
+    void CheckLevelTime();
+    void ShowGoldenCardReward(bool isActive);
+    void GetArcadeGoldenCardReward();
+    bool passLevelVisible() const;
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void OnShowPanel() override;
+    void OnHidePanel(bool faded) override;
+
+private:
+    engine::Canvas* Canvas() const;
+    engine::Text* _money = nullptr;
+    engine::RectTransform* _ring = nullptr;
+    engine::RectTransform* _knob = nullptr;
+    float _time = 0.0f;
+    engine::EventToken _moneyToken, _rewardToken;
+};
+
+} // namespace Game::UI::Panels
