@@ -111,6 +111,8 @@ void CardPlacement::Update() {
 void CardPlacement::AlignWithBase(Transform* targetTransform, BattleLaneController* lane,
                                   CardBase* cardBase) {
     if (!_isDragging || !cardBase || cardBase->IsHoldingCard() || !targetTransform) return;
+    // A slot of a lane this level does not fight (or of the enemy) takes no card.
+    if (!lane || !cardBase->gameObject()->activeInHierarchy() || cardBase == lane->enemyCardBase) return;
     _isAlignedToBase = true;
     _activeLane = lane;
     _activeCardBase = cardBase;

@@ -171,4 +171,88 @@ TEST(FinishGame, ThreeLaneLevelIsPlacedByDragsAndFoughtToSuccess) {
     EXPECT_NE(f.finish(), finish);
 }
 
+TEST(FinishGame, BossLevelIsPlacedOnItsThreeSlotsAndWon) {
+    int number = -1;
+    {
+        FinishGame probe(1);
+        number = probe.FindLevel(2, [](const LevelData& d) { return d.isBossLevel; });
+    }
+    ASSERT_GT(number, 0);
+    FinishGame f(number);
+    ASSERT_TRUE(f.game.reachedMenu);
+    const LevelData* level = f.level();
+    ASSERT_TRUE(level->isBossLevel);
+    // The three strongest kinds of the catalogue beat the boss together.
+    std::vector<const FollowerCreationData*> kinds;
+    for (const FollowerCreationData& d : f.monsters()->monstersData->followers)
+        kinds.push_back(&d);
+    std::sort(kinds.begin(), kinds.end(), [](auto* a, auto* b) { return a->power > b->power; });
+    std::vector<FollowerType> team = {kinds[0]->type, kinds[1]->type, kinds[2]->type};
+    ASSERT_GE(kinds[0]->power + kinds[1]->power + kinds[2]->power, level->bossPower);
+    std::vector<int> battles;
+    auto token = FinishController::OnBattleFinished.Subscribe([&](int lanes) { battles.push_back(lanes); });
+
+    f.RunRoad(team);
+    f.WaitForPlacement(3);
+    FinishController* finish = f.finish();
+    BattleLaneController* boss = finish->bossBattleLane;
+    ASSERT_EQ(finish->ActiveLanes(), std::vector<BattleLaneController*>{boss});
+    EXPECT_EQ(boss->enemyMonsterPower(), level->bossPower);
+    const std::vector<CardController*> hand = finish->deckController()->cards();
+    ASSERT_EQ(hand.size(), 3u);
+    f.Drag(hand[0], boss->playerCardBaseLeft);
+    f.Drag(hand[1], boss->playerCardBase);
+    f.Drag(hand[2], boss->playerCardBaseRight);
+    EXPECT_TRUE(boss->CheckIfPlayerPlacementIsComplete());
+    ASSERT_TRUE(f.PressFight());
+    EXPECT_EQ(finish->results(), std::vector<int>{1});
+    EXPECT_EQ(battles, std::vector<int>{3});
+    ASSERT_TRUE(f.game.host->RunUntil([&] { return f.game.State() == GameState::FinishSuccess; }, 60 * 7));
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), number + 1);
+    EXPECT_EQ(Progressions(Analytics::ProgressionStatus::Complete, std::to_string(number)), 1);
+    f.game.Run(90);
+    EXPECT_EQ(PlayerPrefKeys::GetGemHeld(), 3 * RemoteConfigValues::gemsEarnedPerLanesWon);
+    FinishController::OnBattleFinished.Unsubscribe(token);
+}
+
+TEST(FinishGame, LostBattleAdvancesNothing) {
+    const int number = ThreeLaneLevel();
+    FinishGame f(number);
+    ASSERT_TRUE(f.game.reachedMenu);
+    const LevelData* level = f.level();
+    // The weakest kinds lose the battle.
+    std::vector<const FollowerCreationData*> kinds;
+    for (const FollowerCreationData& d : f.monsters()->monstersData->followers)
+        kinds.push_back(&d);
+    std::sort(kinds.begin(), kinds.end(), [](auto* a, auto* b) { return a->power < b->power; });
+    std::vector<int> expected;
+    int sum = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        const int p = kinds[i]->power, e = f.monsters()->GetPowerOfType(level->enemyMonsters[i]);
+        expected.push_back(p > e ? 1 : p == e ? 0 : -1);
+        sum += expected.back();
+    }
+    ASSERT_LE(sum, 0);
+    std::vector<int> battles;
+    auto token = FinishController::OnBattleFinished.Subscribe([&](int lanes) { battles.push_back(lanes); });
+
+    f.RunRoad({kinds[0]->type, kinds[1]->type, kinds[2]->type});
+    f.WaitForPlacement(3);
+    FinishController* finish = f.finish();
+    const std::vector<BattleLaneController*> lanes = finish->ActiveLanes();
+    const std::vector<CardController*> hand = finish->deckController()->cards();
+    for (size_t i = 0; i < 3; ++i)
+        f.Drag(hand[i], lanes[i]->playerCardBase);
+    ASSERT_TRUE(f.PressFight());
+    EXPECT_EQ(finish->results(), expected);
+    ASSERT_TRUE(f.game.host->RunUntil([&] { return f.game.State() == GameState::FinishFail; }, 60 * 7));
+    f.game.Run(90);
+    EXPECT_TRUE(battles.empty());
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), number);
+    EXPECT_EQ(PlayerPrefKeys::GetGemHeld(), 0);
+    EXPECT_EQ(Progressions(Analytics::ProgressionStatus::Complete, std::to_string(number)), 0);
+    EXPECT_EQ(Progressions(Analytics::ProgressionStatus::Fail, std::to_string(number)), 1);
+    FinishController::OnBattleFinished.Unsubscribe(token);
+}
+
 } // namespace
