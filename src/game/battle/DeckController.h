@@ -22,7 +22,7 @@ class MonstersManager;
 
 class DeckController : public engine::Component {
 public:
-    engine::Vector3 startPosition{0.0f, 1.0f, 0.0f};
+    engine::Vector3 startPosition{0.0f, 2.4f, 0.0f};
     // The hand looks at the camera; cards show their faces to it.
     engine::Vector3 startRotation{0.0f, 180.0f, 0.0f};
     float rotationOffset = 6.0f;

@@ -16,7 +16,7 @@ FightButtonStandIn* FightButtonStandIn::Create(engine::Canvas* canvas) {
     engine::RectTransform* rect = engine::RectTransform::Create("FightButton", canvas->transform());
     // Above the hand, in the lower middle of the screen.
     rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    rect->SetAnchoredPosition({0.0f, 560.0f});
+    rect->SetAnchoredPosition({0.0f, 760.0f});
     rect->SetSizeDelta({520.0f, 170.0f});
     auto* image = rect->gameObject()->AddComponent<engine::Image>();
     image->SetColor(engine::Color{0.95f, 0.32f, 0.28f, 1.0f});
