@@ -13,7 +13,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
+            // An empty value is as missing as none (an unset variable in a script).
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = a + " needs " + what;
                 return nullptr;
             }
@@ -56,6 +57,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             const char* v = value("a directory");
             if (!v) return false;
             out.dataDir = v;
+        } else if (a == "--assets") {
+            const char* v = value("a directory");
+            if (!v) return false;
+            out.assetsDir = v;
         } else {
             error = "unknown option '" + a + "'";
             return false;

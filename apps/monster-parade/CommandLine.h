@@ -15,7 +15,12 @@ struct CommandLine {
     int previewLevel = -1; // a level id to preview, or -1
     std::string dataDir;
     std::string screenshot;
+    std::string assetsDir; // empty: the build's assets folder
 };
+
+// Exit codes: 0 done, 1 failed to run (no window, no level), 2 bad command line or
+// content, 3 the screenshot asked for was not written.
+inline constexpr int kExitNoScreenshot = 3;
 
 inline constexpr const char* kUsage =
     "Usage: monster-parade [options]\n"
@@ -29,6 +34,8 @@ inline constexpr const char* kUsage =
     "  --data-dir DIR       where preferences and saves live\n"
     "                       (default $XDG_DATA_HOME/monster-parade)\n"
     "  --screenshot FILE    write the frame after --frames N frames (default 1) to a PNG\n"
+    "                       (needs a window; exit code 3 when it was not written)\n"
+    "  --assets DIR         read the game content from DIR (default: the build's assets)\n"
     "  --gallery            show the UI and art gallery instead of the game\n"
     "  --lineup             show every monster form of the catalogue side by side\n"
     "  --preview-level ID   build one level and show it (headless: print its road);\n"

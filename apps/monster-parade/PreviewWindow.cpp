@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "apps/monster-parade/AppIdentity.h"
+#include "apps/monster-parade/CommandLine.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
 #include "content/LevelPreview.h"
@@ -58,11 +59,12 @@ private:
 
 } // namespace
 
-int RunPreviewWindow(int levelId, const std::string& screenshotPath, uint32_t seed) {
+int RunPreviewWindow(int levelId, const std::string& screenshotPath, uint32_t seed,
+                     const std::string& assetsDir) {
 #ifdef MP_HAVE_WINDOW
     auto content = std::make_shared<Game::GameContent>();
     Game::ContentDiagnostics problems;
-    std::string dir = Game::ContentLoader::DefaultAssetsDir();
+    const std::string& dir = assetsDir;
     if (!Game::ContentChecker::LoadAndCheck(dir, *content, problems)) {
         std::printf("The content in %s has %d problem(s):\n%s", dir.c_str(), problems.count(),
                     problems.Report().c_str());
@@ -107,12 +109,13 @@ int RunPreviewWindow(int levelId, const std::string& screenshotPath, uint32_t se
     while (!Game::LoadingHandler::IsEmpty())
         Game::LoadingHandler::Execute();
     int code = host.Run(-1);
-    if (!screenshotPath.empty() && !host.screenshotTaken()) return 1;
+    if (!screenshotPath.empty() && !host.screenshotTaken()) return kExitNoScreenshot;
     return code;
 #else
     (void)seed;
+    (void)assetsDir;
     std::printf("preview: this build has no window%s\n",
                 screenshotPath.empty() ? "" : ", so no screenshot was written");
-    return screenshotPath.empty() ? 1 : 3;
+    return screenshotPath.empty() ? 1 : kExitNoScreenshot;
 #endif
 }

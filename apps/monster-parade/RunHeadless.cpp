@@ -5,9 +5,9 @@
 #include "apps/monster-parade/GameSession.h"
 #include "content/GameContent.h"
 #include "game/flow/GameManager.h"
-#include "scenes/GameScenes.h"
 #include "platform/core/Log.h"
 #include "platform/host/HeadlessHost.h"
+#include "scenes/GameScenes.h"
 
 using namespace engine;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "apps/monster-parade/AppIdentity.h"
+#include "apps/monster-parade/CommandLine.h"
 #include "platform/core/Log.h"
 
 #ifdef MP_HAVE_WINDOW
@@ -47,7 +48,7 @@ int RunWindow(const WindowRun& run, const std::function<void(engine::World&)>& s
     else if (setupGame)
         setupGame(host.world());
     int code = host.Run(run.screenshot.empty() ? run.frames : -1);
-    if (!run.screenshot.empty() && !host.screenshotTaken()) return 1;
+    if (!run.screenshot.empty() && !host.screenshotTaken()) return kExitNoScreenshot;
     return code;
 #else
     (void)run;

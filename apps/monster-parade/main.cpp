@@ -12,8 +12,8 @@
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
 #include "content/LevelPreview.h"
-#include "scenes/GameScenes.h"
 #include "platform/core/Log.h"
+#include "scenes/GameScenes.h"
 #include "tools/MonsterLineup.h"
 
 using namespace engine;
@@ -36,21 +36,36 @@ int main(int argc, char** argv) {
     Log::SetEcho(true);
     Log::SetVerbose(cmd.verbose);
 
+    const std::string assets =
+        cmd.assetsDir.empty() ? Game::ContentLoader::DefaultAssetsDir() : cmd.assetsDir;
+    const char* noScreenshot = HasWindowSupport() ? "a headless run cannot take screenshots"
+                                                  : "this build has no window, so it cannot take screenshots";
+
     if (cmd.previewLevel >= 0) {
         // In a window: fly along the road, or write an overview of it.
         if (!cmd.headless && HasWindowSupport())
-            return RunPreviewWindow(cmd.previewLevel, cmd.screenshot, cmd.seed);
+            return RunPreviewWindow(cmd.previewLevel, cmd.screenshot, cmd.seed, assets);
         Game::LevelPreviewOptions options;
+        options.assetsDir = assets;
         options.screenshotPath = cmd.screenshot;
         options.seed = cmd.seed;
+        if (!cmd.screenshot.empty()) {
+            options.present = [noScreenshot](engine::World&, const Game::LevelManager&,
+                                             const Game::LevelPreviewOptions& o) {
+                std::printf("preview: %s; no screenshot was written to %s\n", noScreenshot,
+                            o.screenshotPath.c_str());
+                return kExitNoScreenshot;
+            };
+        }
         return Game::RunLevelPreview(cmd.previewLevel, options);
     }
 
     // The game refuses to start on content the checker rejects.
     auto content = std::make_shared<Game::GameContent>();
     Game::ContentDiagnostics problems;
-    if (!Game::ContentChecker::LoadAndCheck(Game::ContentLoader::DefaultAssetsDir(), *content, problems)) {
-        std::fprintf(stderr, "monster-parade: the game content has problems:\n%s", problems.Report().c_str());
+    if (!Game::ContentChecker::LoadAndCheck(assets, *content, problems)) {
+        std::fprintf(stderr, "monster-parade: the game content in %s has problems:\n%s", assets.c_str(),
+                     problems.Report().c_str());
         return 2;
     }
 
@@ -60,7 +75,15 @@ int main(int argc, char** argv) {
         std::printf("monster-parade: no display found; running the headless host instead.\n");
         cmd.headless = true;
     }
-    if (cmd.gallery || cmd.lineup || (!cmd.headless && HasWindowSupport())) {
+    const bool windowed = cmd.gallery || cmd.lineup || (!cmd.headless && HasWindowSupport());
+    if (!windowed && !cmd.screenshot.empty()) {
+        std::fprintf(stderr,
+                     "monster-parade: %s; no screenshot was written to %s (run it with a display, for "
+                     "example under xvfb-run)\n",
+                     noScreenshot, cmd.screenshot.c_str());
+        return kExitNoScreenshot;
+    }
+    if (windowed) {
         GameSession session(cmd.dataDir);
         WindowRun run;
         run.seed = cmd.seed;

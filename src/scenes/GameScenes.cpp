@@ -111,6 +111,7 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
         GameObject::Create("ZeltoSDKManager", root->transform())->AddComponent<ZeltoSDKManager>();
     GameObject* sound = GameObject::Create("AudioController", root->transform());
     gameplay->audioController = sound->AddComponent<AudioController>();
+    if (content) gameplay->audioController->assetsDir = content->assetsDir;
     auto* soundLink = sound->AddComponent<GameAudioLink>();
     soundLink->audio = gameplay->audioController;
     soundLink->gameplay = gameplay;

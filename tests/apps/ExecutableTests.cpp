@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -36,6 +38,46 @@ TEST(Executable, HelpVersionAndBadArguments) {
     EXPECT_EQ(RunGame("--frames -3").status, 2);
     EXPECT_EQ(RunGame("--seed abc").status, 2);
     EXPECT_EQ(RunGame("--bogus").status, 2);
+    // An empty value is as missing as none.
+    for (const char* flag : {"--data-dir", "--screenshot", "--assets"}) {
+        Result empty = RunGame(std::string("--headless --frames 1 ") + flag + " ''");
+        EXPECT_EQ(empty.status, 2) << flag << ": " << empty.output;
+        EXPECT_NE(empty.output.find(flag), std::string::npos) << empty.output;
+    }
+}
+
+// A screenshot that was not written is never reported as success.
+TEST(Executable, HeadlessRunsSayTheyCannotTakeScreenshots) {
+    const std::string path = ::testing::TempDir() + "headless-shot.png";
+    std::remove(path.c_str());
+    for (const char* args :
+         {"--headless --frames 5 --screenshot ", "--preview-level 700 --headless --screenshot "}) {
+        Result r = RunGame(args + path);
+        EXPECT_EQ(r.status, 3) << args << r.output;
+        EXPECT_NE(r.output.find("cannot take screenshots"), std::string::npos) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+}
+
+// --assets runs the game on another copy of the content, and its problems stop the game.
+TEST(Executable, AssetsFolderComesFromTheCommandLine) {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::path(::testing::TempDir()) / "mp-assets-copy";
+    fs::remove_all(copy);
+    fs::copy(MP_ASSETS_DIR, copy, fs::copy_options::recursive);
+    const std::string data = " --data-dir " + (fs::path(::testing::TempDir()) / "mp-assets-data").string();
+    Result good = RunGame("--headless --frames 200 --assets " + copy.string() + data);
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_NE(good.output.find("reached Menu"), std::string::npos) << good.output;
+
+    std::ofstream(copy / "levels.json") << "{ not json";
+    Result broken = RunGame("--headless --frames 200 --assets " + copy.string() + data);
+    EXPECT_EQ(broken.status, 2) << broken.output;
+    EXPECT_NE(broken.output.find("levels.json"), std::string::npos) << broken.output;
+
+    Result missing = RunGame("--headless --frames 1 --assets " + (copy / "nowhere").string() + data);
+    EXPECT_EQ(missing.status, 2) << missing.output;
+    fs::remove_all(copy);
 }
 
 TEST(Executable, HeadlessRunExitsCleanlyAfterNFrames) {

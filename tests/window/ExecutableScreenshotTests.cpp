@@ -85,3 +85,15 @@ TEST(ExecutableScreenshot, GameStartsOnTheMenuLevelWithTheBannerStrip) {
     EXPECT_GT(r, 200);
     EXPECT_GT(b, 200);
 }
+
+// A screenshot that cannot be written fails the run, in the game and in the level preview.
+TEST(ExecutableScreenshot, AnUnwritableScreenshotFailsTheRun) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const std::string path = ::testing::TempDir() + "no-such-folder/shot.png";
+    const std::string data = " --data-dir " + ::testing::TempDir() + "mp-window-data";
+    for (const std::string& args :
+         {"--frames 5 --screenshot " + path + data, "--preview-level 700 --screenshot " + path,
+          "--gallery --frames 2 --screenshot " + path + data}) {
+        EXPECT_EQ(RunGame(args), 3) << args;
+    }
+}

@@ -78,11 +78,12 @@ bool AudioController::LoadSettings(const std::string& path) {
 void AudioController::Awake() {
     Instance = this;
     if (engine::AudioSystem* audio = engine::AudioSystem::Get()) {
-        audio->LoadBank(MP_ASSETS_DIR "/audio/sounds.json");
+        const std::string dir = assetsDir.empty() ? std::string(MP_ASSETS_DIR) : assetsDir;
+        audio->LoadBank(dir + "/audio/sounds.json");
         audioSource = audio->mixer().CreateSource();
         audioSource2 = audio->mixer().CreateSource();
         audioSourceFootstep = audio->mixer().CreateSource();
-        if (!audiosNew[0]) LoadSettings(MP_ASSETS_DIR "/audio/effects.json");
+        if (!audiosNew[0]) LoadSettings(dir + "/audio/effects.json");
     }
 }
 

@@ -41,6 +41,9 @@ public:
     // Whether a level is in play; footsteps sound only then (never when unset).
     std::function<bool()> isGameplayActive;
 
+    // The content folder holding audio/sounds.json and audio/effects.json (empty: the build's).
+    std::string assetsDir;
+
     // Reads the kinds' clips and settings from a content file (see assets/audio/effects.json).
     bool LoadSettings(const std::string& path);
     void RequestAudio(AudioType type);

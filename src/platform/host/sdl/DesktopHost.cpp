@@ -385,9 +385,11 @@ bool DesktopHost::Step() {
     _world->Frame(dt);
     DrawImGui();
     ++_frame;
-    if (!_options.screenshotPath.empty() && !_screenshotTaken && _frame >= _options.screenshotFrames) {
+    bool optionsScreenshot = false;
+    if (!_options.screenshotPath.empty() && !_screenshotAttempted && _frame >= _options.screenshotFrames) {
         _pendingScreenshot = _options.screenshotPath;
-        _screenshotTaken = true;
+        _screenshotAttempted = true;
+        optionsScreenshot = true;
     }
     if (_captureNext || !_pendingScreenshot.empty()) {
         _captureNext = false;
@@ -395,9 +397,10 @@ bool DesktopHost::Step() {
         _captureHeight = _pixelHeight;
         ReadFramebuffer(_captureWidth, _captureHeight, _capture);
         if (!_pendingScreenshot.empty()) {
-            if (WritePng(_pendingScreenshot, _captureWidth, _captureHeight, _capture))
+            if (WritePng(_pendingScreenshot, _captureWidth, _captureHeight, _capture)) {
                 Log::Info(Log::Str("screenshot written: ", _pendingScreenshot));
-            else
+                if (optionsScreenshot) _screenshotTaken = true;
+            } else
                 Log::Error(Log::Str("could not write screenshot ", _pendingScreenshot));
             _pendingScreenshot.clear();
         }
@@ -432,7 +435,7 @@ int DesktopHost::Run(int frames) {
     while (frames < 0 || ran < frames) {
         if (!Step()) break;
         ++ran;
-        if (_screenshotTaken) break;
+        if (_screenshotAttempted) break;
     }
     if (_quit && onQuit) {
         auto fn = onQuit;

@@ -88,7 +88,7 @@ public:
     const std::vector<uint8_t>& lastCapture() const { return _capture; }
     int captureWidth() const { return _captureWidth; }
     int captureHeight() const { return _captureHeight; }
-    // Whether Run stopped because the options' screenshot was written.
+    // Whether the options' screenshot was written (Run stops after the attempt either way).
     bool screenshotTaken() const { return _screenshotTaken; }
 
     // Drawable size in pixels (what Screen and Input use).
@@ -120,6 +120,7 @@ private:
     bool _quit = false;
     bool _paused = false;
     bool _imguiReady = false;
+    bool _screenshotAttempted = false;
     bool _screenshotTaken = false;
     bool _captureNext = false;
     std::string _pendingScreenshot;
