@@ -326,7 +326,8 @@ private:
                 CheckProducible(l.bossMonster, kLevels, at + ".bossMonster");
             }
             if (l.startMoney < 0) Error(kLevels, at + ".startMoney", "must be 0 or above");
-            if (!(l.moneyMultiplier > 0.0f)) Error(kLevels, at + ".moneyMultiplier", "must be above 0");
+            if (!(l.moneyMultiplier > 0.0f && l.moneyMultiplier <= 100.0f))
+                Error(kLevels, at + ".moneyMultiplier", "must be above 0 and at most 100");
         }
     }
 

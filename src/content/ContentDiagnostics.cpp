@@ -3,6 +3,9 @@
 namespace Game {
 
 void ContentDiagnostics::Error(std::string file, std::string field, std::string message) {
+    // A problem seen by both the loader and the checker is said once.
+    for (const Problem& p : _problems)
+        if (p.file == file && p.field == field && p.message == message) return;
     _problems.push_back({std::move(file), std::move(field), std::move(message)});
 }
 

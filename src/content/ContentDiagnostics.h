@@ -14,6 +14,7 @@ public:
         std::string message;
     };
 
+    // Records a problem; the same problem reported again is kept once.
     void Error(std::string file, std::string field, std::string message);
 
     bool ok() const { return _problems.empty(); }

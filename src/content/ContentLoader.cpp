@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,13 +10,22 @@
 #include "content/CardArt.h"
 #include "content/ContentReader.h"
 #include "content/FactoryLoader.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/render/Texture.h"
+#include "services/audio/AudioType.h"
 
 namespace Game {
 
 using Json = nlohmann::json;
 
 namespace {
+
+// A bound as a designer writes it: 0.05, 1, 10.
+std::string Number(float value) {
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}
 
 bool ReadFile(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -122,6 +132,7 @@ void ReadObject(ContentReader& r, const Json& o, const std::string& at, StageObj
                 "turnRate",
                 "followerUpgrades",
                 "note"});
+    r.Note(o, at);
     out.name = std::string(StageObject::KindName(out.kind));
     r.String(o, at, "name", out.name, false);
     r.Vec3(o, at, "position", out.position);
@@ -209,6 +220,7 @@ void ContentLoader::ReadStageTemplate(std::string_view json, const std::string& 
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
     r.OnlyKeys(doc, "", {"id", "isTurn", "spline", "collectables", "objects", "note"});
+    r.Note(doc, "");
     r.String(doc, "", "id", out.id);
     r.Bool(doc, "", "isTurn", out.isTurn, false);
     if (const Json* spline = r.Object(doc, "", "spline")) {
@@ -230,6 +242,13 @@ void ContentLoader::ReadStageTemplate(std::string_view json, const std::string& 
                     !p[2].is_number()) {
                     r.Error(ContentReader::Index("spline.points", i),
                             "expected [x, y, z], found " + p.dump());
+                    continue;
+                }
+                if (!(std::fabs(p[0].get<double>()) <= ContentReader::MaxMagnitude &&
+                      std::fabs(p[1].get<double>()) <= ContentReader::MaxMagnitude &&
+                      std::fabs(p[2].get<double>()) <= ContentReader::MaxMagnitude)) {
+                    r.Error(ContentReader::Index("spline.points", i),
+                            "expected [x, y, z] within 1000000, found " + p.dump());
                     continue;
                 }
                 out.splinePoints.push_back({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()});
@@ -267,6 +286,8 @@ void ContentLoader::ReadLevels(std::string_view json, const std::string& file, s
     out.clear();
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
+    r.OnlyKeys(doc, "", {"levels", "note"});
+    r.Note(doc, "");
     const Json* list = r.Array(doc, "", "levels");
     if (!list) return;
     out.reserve(list->size());
@@ -281,6 +302,7 @@ void ContentLoader::ReadLevels(std::string_view json, const std::string& file, s
                    {"levelID", "stageIDs", "isDiamond", "isTutorial", "isBossLevel", "moneyMultiplier",
                     "startMoney", "finishLaneCount", "enemyMonsters", "bossMonster", "bossPower", "bossIcon",
                     "cardStageData", "note"});
+        r.Note(o, at);
         r.String(o, at, "stageIDs", l.stageIDs);
         r.Bool(o, at, "isDiamond", l.isDiamond, false);
         r.Bool(o, at, "isTutorial", l.isTutorial, false);
@@ -321,6 +343,9 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
     out = {};
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
+    r.OnlyKeys(doc, "",
+               {"cardBackgrounds", "followers", "rewardedCardSprites", "generatedFollowers", "note"});
+    r.Note(doc, "");
 
     if (const Json* backgrounds = r.Object(doc, "", "cardBackgrounds")) {
         static constexpr const char* kTiers[] = {"Tier1", "Tier2", "Tier3", "Tier4"};
@@ -419,6 +444,8 @@ void ContentLoader::ReadEnvironment(std::string_view json, const std::string& fi
     out = {};
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
+    r.OnlyKeys(doc, "", {"levelsToUnlockArenas", "arenas", "roadMeshes", "finishRoadLength", "note"});
+    r.Note(doc, "");
     if (const Json* table = r.Object(doc, "", "levelsToUnlockArenas")) {
         for (auto it = table->begin(); it != table->end(); ++it) {
             std::string at = ContentReader::Path("levelsToUnlockArenas", it.key());
@@ -509,6 +536,7 @@ void ContentLoader::ReadMissions(std::string_view json, const std::string& file,
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
     r.OnlyKeys(doc, "", {"missions", "rewards", "note"});
+    r.Note(doc, "");
     if (const Json* list = r.Array(doc, "", "missions")) {
         if (list->size() < static_cast<size_t>(MissionsData::kPageSize))
             r.Error("missions", "needs at least one page of " + std::to_string(MissionsData::kPageSize) +
@@ -586,6 +614,8 @@ void ContentLoader::ReadCrowd(std::string_view json, const std::string& file, Cr
     out = {};
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
+    r.OnlyKeys(doc, "", {"followerSlots", "note"});
+    r.Note(doc, "");
     const Json* list = r.Array(doc, "", "followerSlots");
     if (!list) return;
     if (list->empty()) r.Error("followerSlots", "the crowd needs at least one slot");
@@ -596,6 +626,69 @@ void ContentLoader::ReadCrowd(std::string_view json, const std::string& file, Cr
         r.Vec3((*list)[i], at, "position", slot.position);
         r.Vec3((*list)[i], at, "rotation", slot.rotation, false);
         out.followerSlots.push_back(slot);
+    }
+}
+
+bool ContentLoader::ReadSounds(std::string_view json, const std::string& file,
+                               std::vector<std::string>& sounds, ContentDiagnostics& diagnostics) {
+    ContentReader r(diagnostics, file);
+    Json doc;
+    if (!r.Parse(json, doc)) return false; // with the line of the error
+    const int before = diagnostics.count();
+    sounds =
+        engine::SoundBank::Check(json, [&](std::string_view message) { r.Error("", std::string(message)); });
+    return !sounds.empty() || diagnostics.count() == before;
+}
+
+void ContentLoader::ReadAudioEffects(std::string_view json, const std::string& file,
+                                     const std::vector<std::string>* sounds,
+                                     ContentDiagnostics& diagnostics) {
+    ContentReader r(diagnostics, file);
+    Json doc;
+    if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
+    r.OnlyKeys(doc, "",
+               {"comboPitchIncrease", "footstepSpeed", "playFootsteps", "footsteps", "effects", "note"});
+    r.Note(doc, "");
+    auto inRange = [&](const Json& obj, std::string_view at, const char* key, float lo, float hi,
+                       bool required) {
+        float value = 0.0f;
+        if (r.Float(obj, at, key, value, required) && !(value >= lo && value <= hi))
+            r.Error(ContentReader::Path(at, key), "must be from " + Number(lo) + " to " + Number(hi));
+    };
+    auto sound = [&](const Json& value, const std::string& field) {
+        if (!value.is_string()) {
+            r.Error(field, "expected a sound name, found " + value.dump());
+        } else if (sounds &&
+                   std::find(sounds->begin(), sounds->end(), value.get<std::string>()) == sounds->end()) {
+            r.Error(field, "unknown sound " + value.dump() + " (not in audio/sounds.json)");
+        }
+    };
+    inRange(doc, "", "comboPitchIncrease", 0.0f, 1.0f, false);
+    inRange(doc, "", "footstepSpeed", 0.05f, 10.0f, false);
+    bool flag = false;
+    r.Bool(doc, "", "playFootsteps", flag, false);
+    if (const Json* list = r.Array(doc, "", "footsteps", false))
+        for (size_t i = 0; i < list->size(); ++i)
+            sound((*list)[i], ContentReader::Index("footsteps", i));
+    if (const Json* effects = r.Object(doc, "", "effects", false)) {
+        for (auto it = effects->begin(); it != effects->end(); ++it) {
+            const std::string at = ContentReader::Path("effects", it.key());
+            if (!AudioTypeFromString(it.key())) {
+                r.Error(at, "unknown effect kind");
+                continue;
+            }
+            const Json& e = it.value();
+            if (!r.IsObject(e, at)) continue;
+            r.OnlyKeys(e, at, {"sound", "volume", "pitch", "combo", "comboWindow"});
+            if (const auto name = e.find("sound"); name != e.end())
+                sound(*name, ContentReader::Path(at, "sound"));
+            else
+                r.Error(ContentReader::Path(at, "sound"), "missing");
+            inRange(e, at, "volume", 0.0f, 1.0f, false);
+            inRange(e, at, "pitch", 0.1f, 4.0f, false);
+            r.Bool(e, at, "combo", flag, false);
+            inRange(e, at, "comboWindow", 0.0f, 10.0f, false);
+        }
     }
 }
 
@@ -671,6 +764,13 @@ bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, Content
             }
         }
     }
+    std::vector<std::string> sounds;
+    bool soundsRead = false;
+    load("audio/sounds.json",
+         [&](const std::string& t) { soundsRead = ReadSounds(t, "audio/sounds.json", sounds, diagnostics); });
+    load("audio/effects.json", [&](const std::string& t) {
+        ReadAudioEffects(t, "audio/effects.json", soundsRead ? &sounds : nullptr, diagnostics);
+    });
     return diagnostics.count() == before;
 }
 

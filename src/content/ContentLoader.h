@@ -7,8 +7,12 @@
 //   environment.json  arenas, the level-to-arena table and road cross-sections
 //   missions.json     the missions and the reward track beside them
 //   crowd.json        the slots of the runner's crowd
+//   audio/sounds.json  the sound recipes, audio/effects.json which sound each effect plays
+//                      (only checked here: the sound player reads them itself)
 // Bad or missing data is reported field by field; what can be read is kept.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/ContentDiagnostics.h"
 #include "content/GameContent.h"
@@ -36,6 +40,12 @@ public:
                              ContentDiagnostics& diagnostics);
     static void ReadCrowd(std::string_view json, const std::string& file, CrowdContent& out,
                           ContentDiagnostics& diagnostics);
+    // False when the file cannot be read at all; sounds gets the names of the good recipes.
+    static bool ReadSounds(std::string_view json, const std::string& file, std::vector<std::string>& sounds,
+                           ContentDiagnostics& diagnostics);
+    // Checks the effect settings; sounds (when given) are the names they may play.
+    static void ReadAudioEffects(std::string_view json, const std::string& file,
+                                 const std::vector<std::string>* sounds, ContentDiagnostics& diagnostics);
 };
 
 } // namespace Game

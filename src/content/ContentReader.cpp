@@ -58,28 +58,35 @@ const ContentReader::Json* ContentReader::Find(const Json& obj, std::string_view
 bool ContentReader::Int(const Json& obj, std::string_view at, const char* key, int& out, bool required) {
     const Json* v = Find(obj, at, key, required);
     if (!v) return false;
-    if (v->is_number_integer()) {
-        long long n = v->get<long long>();
-        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+    constexpr auto Max = static_cast<long long>(MaxMagnitude);
+    if (v->is_number_unsigned()) {
+        if (v->get<unsigned long long>() <= static_cast<unsigned long long>(Max)) {
+            out = static_cast<int>(v->get<unsigned long long>());
+            return true;
+        }
+    } else if (v->is_number_integer()) {
+        const long long n = v->get<long long>();
+        if (n >= -Max && n <= Max) {
             out = static_cast<int>(n);
             return true;
         }
-    } else if (v->is_number_unsigned()) {
-        unsigned long long n = v->get<unsigned long long>();
-        if (n <= static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
-            out = static_cast<int>(n);
-            return true;
-        }
+    } else {
+        Error(Path(at, key), "expected a whole number, found " + v->dump());
+        return false;
     }
-    Error(Path(at, key), "expected a whole number, found " + v->dump());
+    Error(Path(at, key), "expected a whole number from -1000000 to 1000000, found " + v->dump());
     return false;
 }
 
 bool ContentReader::Float(const Json& obj, std::string_view at, const char* key, float& out, bool required) {
     const Json* v = Find(obj, at, key, required);
     if (!v) return false;
-    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+    if (!v->is_number()) {
         Error(Path(at, key), "expected a number, found " + v->dump());
+        return false;
+    }
+    if (!(std::fabs(v->get<double>()) <= MaxMagnitude)) {
+        Error(Path(at, key), "expected a number from -1000000 to 1000000, found " + v->dump());
         return false;
     }
     out = v->get<float>();
@@ -118,6 +125,11 @@ bool ContentReader::Vec3(const Json& obj, std::string_view at, const char* key, 
         Error(Path(at, key), "expected [x, y, z], found " + v->dump());
         return false;
     }
+    for (const Json& c : *v)
+        if (!(std::fabs(c.get<double>()) <= MaxMagnitude)) {
+            Error(Path(at, key), "expected [x, y, z] within 1000000, found " + v->dump());
+            return false;
+        }
     out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
     return true;
 }

@@ -34,6 +34,9 @@ public:
     // Each reads obj[key] into out. A missing key is reported when required (and
     // leaves out as it was); a value of the wrong type is always reported.
     // `at` is the path of obj ("" for the file's root). True when out was set.
+    // Numbers beyond ±MaxMagnitude (or not finite) are reported: no designed quantity is that
+    // large, and it would overflow the game's arithmetic. Fields have tighter bounds of their own.
+    static constexpr double MaxMagnitude = 1e6;
     bool Int(const Json& obj, std::string_view at, const char* key, int& out, bool required = true);
     bool Float(const Json& obj, std::string_view at, const char* key, float& out, bool required = true);
     bool Bool(const Json& obj, std::string_view at, const char* key, bool& out, bool required = true);
@@ -45,6 +48,11 @@ public:
     // "#RRGGBB" or "#RRGGBBAA".
     bool Color(const Json& obj, std::string_view at, const char* key, engine::Color& out,
                bool required = true);
+    // The optional free-text "note" a designer may add to any record: only checked to be text.
+    void Note(const Json& obj, std::string_view at) {
+        std::string ignored;
+        String(obj, at, "note", ignored, false);
+    }
     // A value name (any case) or its number.
     bool Type(const Json& obj, std::string_view at, const char* key, FollowerType& out, bool required = true);
     bool Type(const Json& value, std::string_view at, FollowerType& out);

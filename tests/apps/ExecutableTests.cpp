@@ -70,6 +70,11 @@ TEST(Executable, AssetsFolderComesFromTheCommandLine) {
     EXPECT_EQ(good.status, 0) << good.output;
     EXPECT_NE(good.output.find("reached Menu"), std::string::npos) << good.output;
 
+    std::ofstream(copy / "audio" / "sounds.json") << "{ not json";
+    Result noSound = RunGame("--headless --frames 200 --assets " + copy.string() + data);
+    EXPECT_EQ(noSound.status, 2) << noSound.output;
+    EXPECT_NE(noSound.output.find("audio/sounds.json"), std::string::npos) << noSound.output;
+
     std::ofstream(copy / "levels.json") << "{ not json";
     Result broken = RunGame("--headless --frames 200 --assets " + copy.string() + data);
     EXPECT_EQ(broken.status, 2) << broken.output;

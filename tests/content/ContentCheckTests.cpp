@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "content/ContentChecker.h"
@@ -126,6 +127,44 @@ TEST_F(BrokenContent, EachFaultIsReportedWithItsFileAndField) {
          "monsters.json: generatedFollowers[1].isMerged: GearbotMerged: a merged or diamond template is "
          "merged"},
         {{"environment.json", "\"arenas\": [", "\"arena\": ["}, "environment.json: arenas: missing"},
+        // Numbers are bounded above as well as below, and finite.
+        {{"levels.json", "\"moneyMultiplier\": 1.0,", "\"moneyMultiplier\": 1e308,"},
+         "levels.json: levels[0] (levelID 700).moneyMultiplier: expected a number from -1000000 to 1000000, "
+         "found 1e+308"},
+        {{"levels.json", "\"moneyMultiplier\": 1.0,", "\"moneyMultiplier\": 250,"},
+         "levels.json: levels[0] (levelID 700).moneyMultiplier: must be above 0 and at most 100"},
+        {{"levels.json", "\"startMoney\": 30,", "\"startMoney\": 2000000000,"},
+         "levels.json: levels[0] (levelID 700).startMoney: expected a whole number from -1000000 to 1000000, "
+         "found 2000000000"},
+        {{"monsters.json", "\"power\": 10,", "\"power\": 2147483647,"},
+         "monsters.json: followers[0].power: expected a whole number from -1000000 to 1000000, found "
+         "2147483647"},
+        {{"Stages/CardStage.json", "\"amount\": 10}", "\"amount\": 1000000000}"},
+         "Stages/CardStage.json: collectables[0].amount: expected a whole number from -1000000 to 1000000, "
+         "found 1000000000"},
+        {{"Stages/CardStage.json", "\"position\": [0, 0.0, 2.0]", "\"position\": [0, 0.0, 1e39]"},
+         "Stages/CardStage.json: collectables[0].position: expected [x, y, z] within 1000000, found"},
+        // Every key is known, at the top of a file too, and notes are text.
+        {{"levels.json", "\"levels\": [", "\"level\": [], \"levels\": ["},
+         "levels.json: level: unknown field"},
+        {{"levels.json", "\"note\": \"", "\"note\": 5, \"oldNote\": \""},
+         "levels.json: levels[0] (levelID 700).note: expected a text, found 5"},
+        // The audio content the game reads.
+        {{"audio/sounds.json", "\"sounds\"", "\"sound\""},
+         "audio/sounds.json: sounds: expected an object with a \"sounds\" object"},
+        {{"audio/sounds.json", "\"duration\": 0.42,", "\"duration\": 1e9,"},
+         "audio/sounds.json: sound \"coin\": field \"duration\": expected a number"},
+        {{"audio/sounds.json", "", nullptr}, "audio/sounds.json: file not found"},
+        {{"audio/effects.json", "\"sound\": \"coin\"", "\"sound\": \"coins\""},
+         "audio/effects.json: effects.CollectGood.sound: unknown sound \"coins\" (not in audio/sounds.json)"},
+        {{"audio/effects.json", "\"CollectGood\":", "\"CollectGod\":"},
+         "audio/effects.json: effects.CollectGod: unknown effect kind"},
+        {{"audio/effects.json", "\"volume\": 0.6,", "\"volume\": \"loud\","},
+         "audio/effects.json: effects.CollectGood.volume: expected a number, found \"loud\""},
+        {{"audio/effects.json", "\"footstep_2\"", "\"footstep_9\""},
+         "audio/effects.json: footsteps[1]: unknown sound \"footstep_9\""},
+        {{"audio/effects.json", "\"footstepSpeed\"", "\"footstepSped\""},
+         "audio/effects.json: footstepSped: unknown field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -134,6 +173,22 @@ TEST_F(BrokenContent, EachFaultIsReportedWithItsFileAndField) {
         ContentDiagnostics d = LoadAndCheck();
         EXPECT_TRUE(d.Contains(c.expected)) << d.Report();
     }
+}
+
+// A problem the loader and the checker both see is printed once.
+TEST_F(BrokenContent, EachProblemIsReportedOnce) {
+    GameContent content;
+    ContentDiagnostics d;
+    ContentLoader::Load(dir.string(), content, d);
+    ContentLoader::ReadEnvironment("{\"levelsToUnlockArenas\": {}, \"arenas\": [], \"roadMeshes\": []}",
+                                   "environment.json", content.environment, d);
+    ContentChecker::Check(content, d);
+    std::map<std::string, int> seen;
+    for (const ContentDiagnostics::Problem& p : d.problems())
+        ++seen[ContentDiagnostics::Format(p)];
+    EXPECT_EQ(seen["environment.json: arenas: the finish needs at least one arena"], 1) << d.Report();
+    for (const auto& [line, times] : seen)
+        EXPECT_EQ(times, 1) << line;
 }
 
 TEST(ContentLoader, MalformedFilesAreReportedNeverFatal) {

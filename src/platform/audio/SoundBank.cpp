@@ -23,18 +23,20 @@ void Report(const AudioErrorSink& onError, const std::string& message) {
 
 } // namespace
 
-int SoundBank::LoadFromString(std::string_view jsonText, int sampleRate, const AudioErrorSink& onError) {
-    int added = 0;
+namespace {
+
+// Calls use(name, recipe) for each good entry; use returns false for a name already taken.
+template <class Use> void ReadRecipes(std::string_view jsonText, const AudioErrorSink& onError, Use&& use) {
     try {
         const nlohmann::json doc = nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
         if (doc.is_discarded()) {
             Report(onError, "sounds: not valid JSON");
-            return 0;
+            return;
         }
         const auto sounds = doc.is_object() ? doc.find("sounds") : doc.end();
         if (!doc.is_object() || sounds == doc.end() || !sounds->is_object()) {
             Report(onError, "sounds: expected an object with a \"sounds\" object");
-            return 0;
+            return;
         }
         for (auto it = sounds->begin(); it != sounds->end(); ++it) {
             const std::string& name = it.key();
@@ -42,19 +44,35 @@ int SoundBank::LoadFromString(std::string_view jsonText, int sampleRate, const A
                 Report(onError, "sound \"" + name + "\": name must be snake_case (a-z, 0-9, _)");
                 continue;
             }
-            if (_clips.count(name)) {
-                Report(onError, "sound \"" + name + "\": already loaded, entry ignored");
-                continue;
-            }
             std::optional<ClipRecipe> recipe = ClipRecipe::FromJson(*it, name, onError);
-            if (!recipe) continue;
-            _clips.emplace(name, ClipSynth::Synthesize(*recipe, sampleRate));
-            ++added;
+            if (recipe && !use(name, *recipe))
+                Report(onError, "sound \"" + name + "\": already loaded, entry ignored");
         }
     } catch (const std::exception& e) {
         Report(onError, std::string("sounds: ") + e.what());
     }
+}
+
+} // namespace
+
+int SoundBank::LoadFromString(std::string_view jsonText, int sampleRate, const AudioErrorSink& onError) {
+    int added = 0;
+    ReadRecipes(jsonText, onError, [&](const std::string& name, const ClipRecipe& recipe) {
+        if (_clips.count(name)) return false;
+        _clips.emplace(name, ClipSynth::Synthesize(recipe, sampleRate));
+        ++added;
+        return true;
+    });
     return added;
+}
+
+std::vector<std::string> SoundBank::Check(std::string_view jsonText, const AudioErrorSink& onError) {
+    std::vector<std::string> names;
+    ReadRecipes(jsonText, onError, [&](const std::string& name, const ClipRecipe&) {
+        names.push_back(name);
+        return true;
+    });
+    return names;
 }
 
 int SoundBank::LoadFromFile(const std::string& path, int sampleRate, const AudioErrorSink& onError) {

@@ -20,6 +20,9 @@ public:
     // Loads every entry of the JSON text; returns how many clips were added.
     int LoadFromString(std::string_view jsonText, int sampleRate, const AudioErrorSink& onError);
     int LoadFromFile(const std::string& path, int sampleRate, const AudioErrorSink& onError);
+    // Reads the JSON text as LoadFromString would, reporting the same problems, without
+    // synthesising anything; returns the names of the entries that would load.
+    static std::vector<std::string> Check(std::string_view jsonText, const AudioErrorSink& onError);
 
     // The clip of that name, or nullptr.
     const AudioClip* Find(std::string_view name) const;

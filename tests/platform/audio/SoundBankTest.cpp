@@ -85,6 +85,23 @@ TEST(SoundBankTest, SkipsBadEntriesAndKeepsTheRest) {
     EXPECT_THAT(errors.lines, ::testing::ElementsAre(HasSubstr("\"good\"")));
 }
 
+// Checking reports what loading would and names the entries that would load.
+TEST(SoundBankTest, CheckReportsWhatLoadingWould) {
+    const char* text = R"({"sounds": {
+        "good": {"duration": 0.1, "layers": [{"wave": "sine", "freq": 440}]},
+        "broken": {"duration": 0.1, "layers": [{"wave": "sine", "freq": 440, "volume": 3}]},
+        "Bad Name": {"duration": 0.1, "layers": [{"wave": "noise"}]}
+    }})";
+    Errors loadErrors, checkErrors;
+    SoundBank bank;
+    bank.LoadFromString(text, 44100, loadErrors.Sink());
+    EXPECT_EQ(SoundBank::Check(text, checkErrors.Sink()), bank.Names());
+    EXPECT_EQ(checkErrors.lines, loadErrors.lines);
+    Errors unreadable;
+    EXPECT_TRUE(SoundBank::Check("{ not json", unreadable.Sink()).empty());
+    EXPECT_EQ(unreadable.lines.size(), 1u);
+}
+
 TEST(SoundBankTest, UnreadableFilesAreReportedNotThrown) {
     for (const char* text : {"{ not json", "[1, 2]", R"({"sounds": 4})", R"({"other": {}})", ""}) {
         Errors errors;
