@@ -18,6 +18,7 @@
 #include "game/battle/MonstersData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Stage.h"
+#include "game/progression/UpgradableMonsterController.h"
 #include "game/runner/InGameTutorialController.h"
 #include "game/runner/MysteryGateController.h"
 #include "game/runner/ObstacleController.h"
@@ -649,6 +650,16 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 machine.height = o.size.y * 0.7f;
                 machine.body = Hex("#3D8BFF");
                 PropBuilder::BuildMachine(kit, machine, stand->transform());
+                auto* upgradable = go->AddComponent<UpgradableMonsterController>();
+                upgradable->meshTransform = stand->transform();
+                upgradable->monsterSpawnPosition = Holder("MonsterSpawn", gt, {0, o.size.y * 0.7f, 0})->transform();
+                for (const StageObject::Upgrade& u : o.followerUpgrades)
+                    upgradable->followerUpgrades.push_back({u.type, u.cost});
+                GameObject* cost = Holder("Cost", gt, {0, o.size.y + 1.6f, 0});
+                upgradable->costLabel = cost;
+                upgradable->costText = cost->AddComponent<engine::TextLabel>("", 0.6f);
+                upgradable->costText->outlineWidth = 0.12f;
+                upgradable->costText->outlineColor = Hex("#1B4F9C");
                 break;
             }
             case Kind::RoadsideAttacker: {

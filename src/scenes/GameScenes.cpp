@@ -11,6 +11,8 @@
 #include "game/flow/ZeltoSceneManager.h"
 #include "game/progression/CurrencyController.h"
 #include "game/progression/GemCurrencyController.h"
+#include "game/progression/MonsterListController.h"
+#include "game/progression/MonsterUnlocker.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/InputHandler.h"
 #include "game/runner/PlayerController.h"
@@ -162,6 +164,16 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
         if (auto* t = tapRef.Get()) t->gameObject()->SetActive(now == GameState::Menu);
     });
     UI::Panels::FightButtonStandIn::Create(runnerCanvas);
+
+    // Monster unlocks follow the level number; the level-end widget and the list show them.
+    auto* unlocker =
+        GameObject::Create("MonsterUnlocker", root->transform())->AddComponent<MonsterUnlocker>();
+    for (const FollowerCreationData& f : content->monsters.followers)
+        unlocker->monsterSprites.push_back({f.type, f.sprite});
+    unlocker->gameplayController = gameplay;
+    GameObject::Create("MonsterListController", root->transform())
+        ->AddComponent<MonsterListController>()
+        ->monstersManager = levels->monstersManager;
     // The gold counter while playing, and the road tutorial's hint.
     UI::Widgets::CurrencyWidget* goldWidget = UI::Widgets::CurrencyWidget::Create(runnerCanvas, gold);
     goldWidget->Hide();

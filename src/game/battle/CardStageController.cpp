@@ -4,6 +4,7 @@
 #include "game/battle/MonstersManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
+#include "game/progression/MonsterUnlocker.h"
 #include "platform/core/GameObject.h"
 
 namespace Game {
@@ -24,6 +25,8 @@ CardController* CardStageController::Create(FollowerType type, engine::Transform
     if (!monsters && GameManager::Instance && GameManager::Instance->gameplayController)
         monsters = dynamic_cast<MonstersManager*>(GameManager::Instance->gameplayController->monstersManager);
     if (!monsters) return nullptr;
+    // A kind the player has not unlocked yet is never offered.
+    if (monsters->monstersData) type = MonsterUnlocker::OfferedKind(type, *monsters->monstersData);
     CardController* card =
         monsters->CreateStaticCardOfType(type, transform(), place->localPosition(), rewarded);
     if (card) card->transform()->SetLocalRotation(place->localRotation());

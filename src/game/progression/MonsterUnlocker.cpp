@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "game/battle/MonstersData.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
@@ -73,6 +75,24 @@ bool MonsterUnlocker::IsUnlocked(FollowerType type) {
     return true;
 }
 
+FollowerType MonsterUnlocker::OfferedKind(FollowerType designed, const MonstersData& catalogue) {
+    if (IsUnlocked(designed)) return designed;
+    int cost = 0;
+    for (const FollowerCreationData& f : catalogue.followers)
+        if (f.type == designed) cost = f.cost;
+    FollowerType best = designed;
+    int bestGap = 0;
+    for (const FollowerCreationData& f : catalogue.followers) {
+        if (!IsUnlocked(f.type)) continue;
+        const int gap = std::abs(f.cost - cost);
+        if (best == designed || gap < bestGap) {
+            best = f.type;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
 std::string MonsterUnlocker::ProgressLabel(float value) {
     if (value >= 1.0f) return "已解锁";
     return std::to_string(std::lround(value * 100.0f)) + "%";
@@ -85,15 +105,18 @@ GameplayController* MonsterUnlocker::Hub() const {
 
 void MonsterUnlocker::Awake() {
     _remoteToken = RemoteConfig::OnRemoteConfigFinished.Subscribe([this](bool) { LoadRemoteConfigValues(); });
-    if (GameplayController* hub = Hub())
+    if (GameplayController* hub = Hub()) {
+        _hub = hub;
         _finishedToken = hub->OnGameplayFinished.Subscribe(this, &MonsterUnlocker::OnGameplayFinished);
+    }
     LoadRemoteConfigValues();
 }
 
 void MonsterUnlocker::OnDestroy() {
     RemoteConfig::OnRemoteConfigFinished.Unsubscribe(_remoteToken);
-    if (GameplayController* hub = Hub()) hub->OnGameplayFinished.Unsubscribe(_finishedToken);
+    if (GameplayController* hub = _hub.Get()) hub->OnGameplayFinished.Unsubscribe(_finishedToken);
     _barTween.Kill();
+    unlockableMonsters.clear(); // the order goes with the scene that read it
 }
 
 std::shared_ptr<engine::Sprite> MonsterUnlocker::SpriteOf(FollowerType type) const {

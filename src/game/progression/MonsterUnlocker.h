@@ -13,6 +13,7 @@
 #include "game/progression/UnlockableMonster.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ class Text;
 namespace Game {
 
 class GameplayController;
+struct MonstersData;
 
 class MonsterUnlocker : public engine::Component {
 public:
@@ -57,6 +59,10 @@ public:
     static std::vector<UnlockableMonster> ParseUnlockOrder(std::string_view order);
     // A kind counts as unlocked unless the order lists it as still locked.
     static bool IsUnlocked(FollowerType type);
+    // The kind a road card offers for a designed kind: the kind itself once unlocked, else
+    // the open base kind of the catalogue nearest to it in cost (the first of equals), so no
+    // locked kind is ever offered.
+    static FollowerType OfferedKind(FollowerType designed, const MonstersData& catalogue);
     // "已解锁" at 1 or more, else the value as a whole percentage ("25%", "-50%").
     static std::string ProgressLabel(float value);
 
@@ -91,6 +97,7 @@ private:
     float _shownValue = 0.0f;
     FollowerType _currentType = FollowerType::None;
     engine::Tween _barTween;
+    engine::Ref<GameplayController> _hub;
     engine::EventToken _remoteToken, _finishedToken;
 };
 

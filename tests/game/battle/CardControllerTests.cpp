@@ -48,8 +48,9 @@ TEST_F(Cards, StageRecordsMakeOneTwoOrNoCards) {
         T left, right;
         bool hasLeft, hasRight;
     };
-    const Case cases[] = {{T::Gearbot, T::Scalder, true, true},
-                          {T::Gearbot, T::None, true, false},
+    // Kinds outside the unlock order, open from the first level.
+    const Case cases[] = {{T::Bunbun, T::Fuzzlong, true, true},
+                          {T::Bunbun, T::None, true, false},
                           {T::None, T::Muffy, false, true},
                           {T::None, T::None, false, false}};
     for (const Case& c : cases) {
