@@ -213,6 +213,7 @@ void PhysicsWorld::Register(Collider* c) {
         _proxies.emplace_back();
         _bounds.emplace_back();
         _hot.emplace_back();
+        _sweeps.emplace_back();
     }
     ResetProxy(index);
     Proxy& p = _proxies[index];
@@ -246,6 +247,7 @@ void PhysicsWorld::ResetProxy(uint32_t index) {
     p.inMovedList = inMovedList;
     _bounds[index] = ProxyBounds{};
     _hot[index] = ProxyHot{};
+    _sweeps[index] = Vector3{};
 }
 
 void PhysicsWorld::SetMoved(uint32_t index) {
@@ -375,9 +377,11 @@ void PhysicsWorld::SyncProxy(uint32_t index) {
         }
         return;
     }
+    bool placed = p.fresh;
     if (!h.active) {
         h.active = p.active = true;
         h.dirty = true;
+        placed = true;
     }
     // Layers are read where pairs are classified, and shape settings mark the proxy
     // dirty, so only the transform's version is polled here.
@@ -394,7 +398,19 @@ void PhysicsWorld::SyncProxy(uint32_t index) {
     h.version = version;
     h.dirty = false;
     SetMoved(index);
+    const Vector3 before = p.shape.center;
     c->BuildShape(p.shape);
+    if (placed) {
+        p.jumped = true;
+        _sweeps[index] = Vector3{};
+    } else if (!p.jumped) {
+        Vector3& sweep = _sweeps[index];
+        sweep += p.shape.center - before;
+        if (sweep.sqrMagnitude() > sweepMaxDistance * sweepMaxDistance) {
+            p.jumped = true;
+            sweep = Vector3{};
+        }
+    }
     p.shape.Aabb(_bounds[index].mn, _bounds[index].mx);
     // A collider placed for the first time rests in the grid; one that moves goes to the dynamic list.
     UpdateBroadphase(index, !p.fresh);
@@ -403,7 +419,9 @@ void PhysicsWorld::SyncProxy(uint32_t index) {
 
 void PhysicsWorld::UpdateBroadphase(uint32_t index, bool moving) {
     Proxy& p = _proxies[index];
-    BroadphaseGrid::Range r = _grid.RangeOf(_bounds[index].mn, _bounds[index].mx);
+    // The cells cover the way since the last step too, for the sweep.
+    SweptBounds(index, p.sweptMn, p.sweptMx);
+    BroadphaseGrid::Range r = _grid.RangeOf(p.sweptMn, p.sweptMx);
     Place want = r.cellCount() > kMaxGridCells         ? Place::Oversized
                  : moving || p.place == Place::Dynamic ? Place::Dynamic
                                                        : Place::Grid;
@@ -596,12 +614,24 @@ void PhysicsWorld::FindPairs() {
     for (uint32_t i : _moved) {
         Proxy& p = _proxies[i];
         if (!p.active || p.place == Place::None) continue;
-        const Vector3 mn = _bounds[i].mn, mx = _bounds[i].mx;
-        // Every proxy lives in one place only, so no visit repeats.
-        auto visit = [&](uint32_t j) {
+        const Vector3 mn = p.sweptMn, mx = p.sweptMx; // its bounds over the way since the last step
+        // Every proxy lives in one place only, so no visit repeats. Those in the grid
+        // did not move (or were just placed), so their bounds are their poses'.
+        auto visitResting = [&](uint32_t j) {
             const ProxyBounds& q = _bounds[j];
             if (j == i || (q.movedMark == _stamp && j < i)) return; // movers pair from the lower index
             if (!AabbOverlap(mn, mx, q.mn, q.mx)) return;
+            TestPair(i, j);
+        };
+        auto visit = [&](uint32_t j) {
+            const ProxyBounds& q = _bounds[j];
+            if (j == i) return;
+            if (q.movedMark == _stamp) {
+                // Both moved: they meet in the frame of the other one's move.
+                if (j < i || !BoundsMeetOnTheWay(i, j)) return;
+            } else if (!AabbOverlap(mn, mx, q.mn, q.mx)) {
+                return;
+            }
             TestPair(i, j);
         };
         if (p.place == Place::Oversized) {
@@ -621,7 +651,7 @@ void PhysicsWorld::FindPairs() {
             p.nearEpoch = _grid.epoch();
         }
         for (uint32_t j : p.near)
-            visit(j);
+            visitResting(j);
         for (uint32_t j : _oversized)
             visit(j);
         if (p.place != Place::Dynamic)
@@ -629,21 +659,48 @@ void PhysicsWorld::FindPairs() {
                 visit(j);
     }
     // Dynamic against dynamic: sweep along z, testing pairs where at least one moved.
+    // Two of them meet when their bounds do as one moves relative to the other, which
+    // is never further along z than the spread of their moves.
     SortDynamic();
     const size_t n = _dynamic.size();
+    Vector3 low = n ? _sweeps[_dynamic[0]] : Vector3{}, high = low;
+    for (uint32_t i : _dynamic) {
+        low = Vector3::Min(low, _sweeps[i]);
+        high = Vector3::Max(high, _sweeps[i]);
+    }
+    const Vector3 reach = high - low;
     for (size_t a = 0; a < n; ++a) {
         const uint32_t i = _dynamic[a];
-        const ProxyBounds bi = _bounds[i];
-        const bool movedI = bi.movedMark == _stamp;
+        const Vector3 mn = _bounds[i].mn - reach, mx = _bounds[i].mx + reach;
+        const bool movedI = _bounds[i].movedMark == _stamp;
         for (size_t b = a + 1; b < n; ++b) {
             const uint32_t j = _dynamic[b];
             const ProxyBounds& bj = _bounds[j];
-            if (bj.mn.z > bi.mx.z) break;
+            if (bj.mn.z > mx.z) break;
             if (!movedI && bj.movedMark != _stamp) continue;
-            if (bi.mn.x > bj.mx.x || bi.mx.x < bj.mn.x || bi.mn.y > bj.mx.y || bi.mx.y < bj.mn.y) continue;
+            if (mn.x > bj.mx.x || mx.x < bj.mn.x || mn.y > bj.mx.y || mx.y < bj.mn.y) continue;
+            if (!BoundsMeetOnTheWay(i, j)) continue;
             TestPair(i, j);
         }
     }
+}
+
+void PhysicsWorld::SweptBounds(uint32_t index, Vector3& mn, Vector3& mx) const {
+    const Vector3 s = _sweeps[index];
+    const ProxyBounds& b = _bounds[index];
+    mn = {b.mn.x - Mathf::Max(s.x, 0.0f), b.mn.y - Mathf::Max(s.y, 0.0f), b.mn.z - Mathf::Max(s.z, 0.0f)};
+    mx = {b.mx.x - Mathf::Min(s.x, 0.0f), b.mx.y - Mathf::Min(s.y, 0.0f), b.mx.z - Mathf::Min(s.z, 0.0f)};
+}
+
+bool PhysicsWorld::BoundsMeetOnTheWay(uint32_t i, uint32_t j) const {
+    const Vector3 d = _sweeps[i] - _sweeps[j]; // i's move as seen from j
+    const ProxyBounds& bi = _bounds[i];
+    const ProxyBounds& bj = _bounds[j];
+    auto meet = [](float imn, float imx, float d, float jmn, float jmx) {
+        return imn - Mathf::Max(d, 0.0f) <= jmx && imx - Mathf::Min(d, 0.0f) >= jmn;
+    };
+    return meet(bi.mn.x, bi.mx.x, d.x, bj.mn.x, bj.mx.x) && meet(bi.mn.z, bi.mx.z, d.z, bj.mn.z, bj.mx.z) &&
+           meet(bi.mn.y, bi.mx.y, d.y, bj.mn.y, bj.mx.y);
 }
 
 void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
@@ -653,10 +710,22 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
     PairKind kind = Classify(A, B);
     if (kind == PairKind::None) return;
     ShapeContact sc;
-    bool touching =
-        kind == PairKind::Trigger ? shapes::Overlap(A.shape, B.shape) : shapes::Collide(A.shape, B.shape, sc);
-    if (!touching) return;
-    uint64_t key = PairTable::Key(a, b);
+    float gap = 0.0f;
+    bool touching = kind == PairKind::Trigger ? shapes::Overlap(A.shape, B.shape, gap)
+                                              : shapes::Collide(A.shape, B.shape, sc);
+    const uint64_t key = PairTable::Key(a, b);
+    if (!touching) {
+        // Apart now: a trigger pair that was apart at the last step too may have met
+        // on the way (a contact already known ends as usual).
+        if (kind != PairKind::Trigger) return;
+        const Vector3 motion = _sweeps[a] - _sweeps[b];
+        // Too far apart to have met on a move that short?
+        if (motion == Vector3{} || gap * gap > motion.sqrMagnitude()) return;
+        if (_pairs.Find(key) != PairTable::kMissing) return;
+        WorldShape start = A.shape;
+        start.Translate(-motion);
+        if (!shapes::SweepOverlap(start, motion, B.shape)) return;
+    }
     uint32_t ci = _pairs.Find(key);
     if (ci == PairTable::kMissing) {
         ci = static_cast<uint32_t>(_contacts.size());
@@ -670,6 +739,11 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
         _proxies[b].contacts.push_back(key);
     }
     Contact& c = _contacts[ci];
+    if (!touching) {
+        c.passed = true;
+        c.foundKind = kind;
+        return;
+    }
     if (c.stamp == _stamp) return; // already found this step
     c.stamp = _stamp;
     c.foundKind = kind;
@@ -816,10 +890,18 @@ void PhysicsWorld::ProcessContact(uint32_t index) {
     const Proxy& A = _proxies[c.a];
     const Proxy& B = _proxies[c.b];
     bool touched = c.stamp == _stamp;
-    if (c.isNew) { // only created when found touching, so both are active
+    if (c.isNew) { // only created when found touching or passed, so both are active
         c.isNew = false;
         c.kind = c.foundKind;
         Emit(EventType::TriggerEnter, c);
+        if (c.passed) {
+            // Through and out within this step: its exit follows its enter.
+            Emit(EventType::TriggerExit, c);
+            _exits.back().passing = true;
+            _enters.push_back(_exits.back());
+            _exits.pop_back();
+            RemoveContactAt(index);
+        }
         return;
     }
     bool ends = !A.active || !B.active || (!touched && (A.moved || B.moved)) ||
@@ -860,7 +942,7 @@ void PhysicsWorld::Deliver(std::vector<PendingEvent>& list, size_t index) {
     bool exit = e.type == EventType::TriggerExit || e.type == EventType::CollisionExit;
     auto side = [&](Collider* self, Collider* other, bool flip) {
         if (!self->IsAlive()) return;
-        if (!exit && !other->IsAlive()) return;
+        if ((!exit || e.passing) && !other->IsAlive()) return;
         GameObject* go = self->gameObject();
         Rigidbody* rb = BodyOf(self);
         GameObject* bodyObject = rb && rb->gameObject() != go ? rb->gameObject() : nullptr;
@@ -948,8 +1030,11 @@ void PhysicsWorld::Step(float deltaTime) {
     Resolve(dt);
     UpdateContacts();
     UpdateSleep(dt);
-    for (uint32_t i : _moved)
-        _proxies[i].moved = _proxies[i].inMovedList = false;
+    for (uint32_t i : _moved) {
+        Proxy& p = _proxies[i];
+        p.moved = p.inMovedList = p.jumped = false;
+        _sweeps[i] = Vector3{};
+    }
     _moved.clear();
     for (Collider* c : _disabled)
         if (c->_proxy >= 0) _proxies[static_cast<size_t>(c->_proxy)].disabled = false;

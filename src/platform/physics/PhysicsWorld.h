@@ -7,6 +7,14 @@
 // callbacks. With timeScale 0 bodies stand still but colliders moved by code
 // still enter, stay in and leave triggers.
 //
+// Trigger contacts are swept: a collider that moved since the last step is
+// tested along the straight path of its shape's centre (at its new
+// orientation), so however long the frame, crossing a trigger is never missed.
+// One that passes a trigger entirely within a step gets OnTriggerEnter and then
+// OnTriggerExit in that step. A move longer than sweepMaxDistance, and a
+// collider's first pose after it was added or enabled, are jumps: only the new
+// pose is tested.
+//
 // Broad phase: resting colliders sit in a hashed uniform grid; a collider that
 // moves joins a dynamic list, swept along z against the other moving ones and
 // checked against the grid cells it covers (cached while it stays in the same
@@ -27,7 +35,8 @@
 //  - Colliders of the same object or of the same rigidbody never pair.
 //  - Callbacks go to every live component (enabled or not) of both objects, and
 //    of the attached rigidbody's object when that is a parent; never to an
-//    inactive or destroyed object. Order: exits, then enters, then stays.
+//    inactive or destroyed object. Order: exits, then enters (a pass within one
+//    step: its enter, then its exit), then stays.
 //  - Disabling a collider, its component or its object ends its contacts at
 //    the next step with an exit (not delivered to an inactive object); it
 //    enters again only when re-enabled while overlapping.
@@ -92,6 +101,9 @@ public:
     float friction = 0.4f;   // Coulomb coefficient of every contact
     float bounciness = 0.0f; // restitution of impacts faster than 1 m/s
     int solverIterations = 4;
+    // Longest move of a collider in one step that is swept for trigger contacts;
+    // a longer one is a jump (a respawn, an object taken from a pool).
+    float sweepMaxDistance = 10.0f;
 
     // Grid cell edge in metres (default 4); rebuilds the grid.
     void SetCellSize(float metres);
@@ -169,9 +181,11 @@ private:
         bool disabled = false; // disabled since the last step: contacts restart
         bool fresh = true;     // not yet placed since it was registered
         Place place = Place::None;
-        uint16_t restSteps = 0; // steps without moving while in the dynamic list
-        uint32_t slot = 0;      // index in _oversized or _dynamic
-        BroadphaseGrid::Range range;
+        bool jumped = false;            // placed anew or moved too far since the last step: not swept
+        uint16_t restSteps = 0;         // steps without moving while in the dynamic list
+        uint32_t slot = 0;              // index in _oversized or _dynamic
+        BroadphaseGrid::Range range;    // cells of the bounds over the way since the last step
+        Vector3 sweptMn, sweptMx;       // those bounds, as of the last sync
         std::vector<uint64_t> contacts; // pair keys of this collider's contacts
         // The grid's items around a moving collider, valid while its range and the grid are unchanged.
         std::vector<uint32_t> near;
@@ -202,6 +216,7 @@ private:
         PairKind kind = PairKind::None;
         PairKind foundKind = PairKind::None;
         bool isNew = true;
+        bool passed = false; // met only along the way within this step: enters and exits at once
         Vector3 normal, point, relativeVelocity; // normal from b towards a; velocity of a minus b
         float depth = 0.0f;
     };
@@ -211,6 +226,7 @@ private:
         Collider* b;
         Vector3 normal, point, relativeVelocity;
         float depth;
+        bool passing = false; // the exit of a pass, delivered with the enters
     };
 
     // Collider and body registration (Collider / Rigidbody call these).
@@ -233,6 +249,10 @@ private:
     void MoveBodies(float dt);
     void FindPairs();
     void TestPair(uint32_t i, uint32_t j);
+    // The bounds of a proxy over its way since the last step.
+    void SweptBounds(uint32_t index, Vector3& mn, Vector3& mx) const;
+    // Whether the bounds of i and j meet along their moves relative to each other.
+    bool BoundsMeetOnTheWay(uint32_t i, uint32_t j) const;
     PairKind Classify(const Proxy& a, const Proxy& b) const;
     void Resolve(float dt);
     void UpdateContacts();
@@ -265,7 +285,10 @@ private:
     std::vector<Proxy> _proxies;
     std::vector<ProxyBounds> _bounds; // parallel to _proxies
     std::vector<ProxyHot> _hot;       // parallel to _proxies
-    std::vector<uint32_t> _lively;    // proxies with a body or a controller
+    // Parallel to _proxies: how far each shape's centre moved since the last step
+    // (zero for a jump).
+    std::vector<Vector3> _sweeps;
+    std::vector<uint32_t> _lively; // proxies with a body or a controller
     std::vector<uint32_t> _freeProxies;
     std::vector<uint32_t> _oversized;
     std::vector<uint32_t> _dynamic; // kept sorted by bounds.mn.z between steps

@@ -22,7 +22,11 @@ void SphereCollider::BuildShape(WorldShape& out) const {
     const Transform* t = transform();
     Vector3 s = t->lossyScale();
     float scale = Mathf::Max(std::fabs(s.x), Mathf::Max(std::fabs(s.y), std::fabs(s.z)));
-    out = WorldShape::Sphere(t->TransformPoint(_center), _radius * scale);
+    // Written in place: a step rebuilds every moved sphere.
+    const Vector3 c = t->TransformPoint(_center);
+    out.type = ShapeType::Capsule;
+    out.center = out.p0 = out.p1 = c;
+    out.radius = std::fabs(_radius * scale);
 }
 
 } // namespace engine

@@ -52,13 +52,17 @@ bool SegmentHitsBox(Vector3 s0, Vector3 s1, Vector3 h) {
 }
 
 // Capsule (or sphere) against capsule (or sphere).
-bool CapsuleCapsule(const WorldShape& a, const WorldShape& b, ShapeContact* out) {
+// On a miss, gap (when given) gets the distance between the shapes.
+bool CapsuleCapsule(const WorldShape& a, const WorldShape& b, ShapeContact* out, float* gap = nullptr) {
     Vector3 ca, cb;
     shapes::ClosestSegmentSegment(a.p0, a.p1, b.p0, b.p1, ca, cb);
     Vector3 diff = ca - cb;
     float r = a.radius + b.radius;
     float d2 = diff.sqrMagnitude();
-    if (d2 > r * r) return false;
+    if (d2 > r * r) {
+        if (gap) *gap = std::sqrt(d2) - r;
+        return false;
+    }
     if (!out) return true;
     float d = std::sqrt(d2);
     Vector3 n;
@@ -83,46 +87,60 @@ bool CapsuleCapsule(const WorldShape& a, const WorldShape& b, ShapeContact* out)
     return true;
 }
 
+// Squared distance between segment [s0, s1] and the box of half extents h (both
+// box-local), 0 when the segment passes through it; bs and bb get the nearest
+// points when it does not.
+float SegmentBoxDistanceSq(Vector3 s0, Vector3 s1, Vector3 h, Vector3& bs, Vector3& bb) {
+    bool degenerate = (s1 - s0).sqrMagnitude() < 1e-12f;
+    if (degenerate) { // a point
+        bs = s0;
+        bb = ClampToBox(s0, h);
+        return (s0 - bb).sqrMagnitude();
+    }
+    if (SegmentHitsBox(s0, s1, h)) return 0.0f;
+    // The nearest pair lies at an end point against the box or on the segment against a box edge.
+    float best = kInf;
+    auto consider = [&](Vector3 ps, Vector3 pb) {
+        float d2 = (ps - pb).sqrMagnitude();
+        if (d2 < best) {
+            best = d2;
+            bs = ps;
+            bb = pb;
+        }
+    };
+    consider(s0, ClampToBox(s0, h));
+    consider(s1, ClampToBox(s1, h));
+    for (int i = 0; i < 3; ++i) {
+        int j = (i + 1) % 3, k = (i + 2) % 3;
+        for (int sj = -1; sj <= 1; sj += 2)
+            for (int sk = -1; sk <= 1; sk += 2) {
+                Vector3 e0, e1;
+                e0[i] = -h[i];
+                e1[i] = h[i];
+                e0[j] = e1[j] = h[j] * static_cast<float>(sj);
+                e0[k] = e1[k] = h[k] * static_cast<float>(sk);
+                Vector3 c1, c2;
+                shapes::ClosestSegmentSegment(s0, s1, e0, e1, c1, c2);
+                consider(c1, c2);
+            }
+    }
+    return best;
+}
+
 // Capsule (or sphere) a against box b.
-bool CapsuleBox(const WorldShape& cap, const WorldShape& box, ShapeContact* out) {
+bool CapsuleBox(const WorldShape& cap, const WorldShape& box, ShapeContact* out, float* gap = nullptr) {
     const Vector3 h = box.half;
     const float r = cap.radius;
     Vector3 s0 = ToLocal(box, cap.p0), s1 = ToLocal(box, cap.p1);
     Vector3 sd = s1 - s0;
     bool degenerate = sd.sqrMagnitude() < 1e-12f;
-    bool crossing = degenerate ? (std::fabs(s0.x) <= h.x && std::fabs(s0.y) <= h.y && std::fabs(s0.z) <= h.z)
-                               : SegmentHitsBox(s0, s1, h);
-    if (!crossing) {
-        // The nearest pair lies at an end point against the box or on the segment against a box edge.
-        float best = kInf;
-        Vector3 bs, bb;
-        auto consider = [&](Vector3 ps, Vector3 pb) {
-            float d2 = (ps - pb).sqrMagnitude();
-            if (d2 < best) {
-                best = d2;
-                bs = ps;
-                bb = pb;
-            }
-        };
-        consider(s0, ClampToBox(s0, h));
-        if (!degenerate) {
-            consider(s1, ClampToBox(s1, h));
-            for (int i = 0; i < 3; ++i) {
-                int j = (i + 1) % 3, k = (i + 2) % 3;
-                for (int sj = -1; sj <= 1; sj += 2)
-                    for (int sk = -1; sk <= 1; sk += 2) {
-                        Vector3 e0, e1;
-                        e0[i] = -h[i];
-                        e1[i] = h[i];
-                        e0[j] = e1[j] = h[j] * static_cast<float>(sj);
-                        e0[k] = e1[k] = h[k] * static_cast<float>(sk);
-                        Vector3 c1, c2;
-                        shapes::ClosestSegmentSegment(s0, s1, e0, e1, c1, c2);
-                        consider(c1, c2);
-                    }
-            }
+    Vector3 bs = s0, bb = ClampToBox(s0, h);
+    float best = degenerate ? (s0 - bb).sqrMagnitude() : SegmentBoxDistanceSq(s0, s1, h, bs, bb);
+    if (best > 0.0f) {
+        if (best > r * r) {
+            if (gap) *gap = std::sqrt(best) - r;
+            return false;
         }
-        if (best > r * r) return false;
         if (!out) return true;
         float d = std::sqrt(best);
         if (d > 1e-6f) {
@@ -250,13 +268,13 @@ bool BoxBox(const WorldShape& A, const WorldShape& B, ShapeContact* out) {
     return true;
 }
 
-bool Dispatch(const WorldShape& a, const WorldShape& b, ShapeContact* out) {
+bool Dispatch(const WorldShape& a, const WorldShape& b, ShapeContact* out, float* gap = nullptr) {
     if (a.type == ShapeType::Capsule) {
-        if (b.type == ShapeType::Capsule) return CapsuleCapsule(a, b, out);
-        return CapsuleBox(a, b, out);
+        if (b.type == ShapeType::Capsule) return CapsuleCapsule(a, b, out, gap);
+        return CapsuleBox(a, b, out, gap);
     }
-    if (b.type == ShapeType::Box) return BoxBox(a, b, out);
-    if (!CapsuleBox(b, a, out)) return false;
+    if (b.type == ShapeType::Box) return BoxBox(a, b, out); // leaves gap at 0, a bound
+    if (!CapsuleBox(b, a, out, gap)) return false;
     if (out) out->normal = -out->normal;
     return true;
 }
@@ -270,6 +288,101 @@ bool RaySphere(Vector3 o, Vector3 d, Vector3 c, float r, float& t) {
     if (disc < 0.0f) return false;
     t = -b - std::sqrt(disc);
     return t >= 0.0f;
+}
+
+// Euclidean distance between two shapes, negative or zero when they touch (not
+// for two boxes). It changes at most as fast as a shape is moved and is convex
+// along a straight move, which the sweep below relies on.
+float Separation(const WorldShape& a, const WorldShape& b) {
+    if (a.type == ShapeType::Capsule && b.type == ShapeType::Capsule) {
+        Vector3 ca, cb;
+        shapes::ClosestSegmentSegment(a.p0, a.p1, b.p0, b.p1, ca, cb);
+        return (ca - cb).magnitude() - a.radius - b.radius;
+    }
+    const WorldShape& cap = a.type == ShapeType::Capsule ? a : b;
+    const WorldShape& box = a.type == ShapeType::Capsule ? b : a;
+    Vector3 bs, bb;
+    float d2 = SegmentBoxDistanceSq(ToLocal(box, cap.p0), ToLocal(box, cap.p1), box.half, bs, bb);
+    return std::sqrt(d2) - cap.radius;
+}
+
+// Two boxes, a moving by d: on every separating axis the centres' distance is
+// linear in the time t of the move, so each axis allows one interval of t; the
+// boxes meet when the intervals have a common point in [0, 1].
+bool BoxBoxSweep(const WorldShape& A, Vector3 d, const WorldShape& B) {
+    float lo = 0.0f, hi = 1.0f;
+    const Vector3 tw = B.center - A.center;
+    auto axis = [&](Vector3 L) {
+        float ra = std::fabs(Vector3::Dot(A.axis[0], L)) * A.half.x +
+                   std::fabs(Vector3::Dot(A.axis[1], L)) * A.half.y +
+                   std::fabs(Vector3::Dot(A.axis[2], L)) * A.half.z;
+        float rb = std::fabs(Vector3::Dot(B.axis[0], L)) * B.half.x +
+                   std::fabs(Vector3::Dot(B.axis[1], L)) * B.half.y +
+                   std::fabs(Vector3::Dot(B.axis[2], L)) * B.half.z;
+        float reach = (ra + rb) * (1.0f + 1e-6f);
+        float c = Vector3::Dot(tw, L), v = Vector3::Dot(d, L);
+        if (std::fabs(v) < 1e-9f) {
+            if (std::fabs(c) > reach) hi = -1.0f;
+            return;
+        }
+        float t1 = (c - reach) / v, t2 = (c + reach) / v;
+        if (t1 > t2) std::swap(t1, t2);
+        lo = Mathf::Max(lo, t1);
+        hi = Mathf::Min(hi, t2);
+    };
+    for (int i = 0; i < 3 && lo <= hi; ++i)
+        axis(A.axis[i]);
+    for (int i = 0; i < 3 && lo <= hi; ++i)
+        axis(B.axis[i]);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3 && lo <= hi; ++j) {
+            Vector3 c = Vector3::Cross(A.axis[i], B.axis[j]);
+            float len = c.magnitude();
+            if (len > 1e-4f) axis(c / len); // parallel edges: the face axes cover them
+        }
+    return lo <= hi;
+}
+
+// A sphere of radius r moved from c by motion, against a box: a capsule against
+// the box, answered by the box grown by r wherever that decides it.
+bool SphereSweepBox(Vector3 c, Vector3 motion, float r, const WorldShape& box) {
+    const Vector3 s0 = ToLocal(box, c), s1 = ToLocal(box, c + motion);
+    const Vector3 d = s1 - s0;
+    const Vector3 h = box.half + Vector3{r, r, r};
+    float tmin = 0.0f, tmax = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+        if (std::fabs(d[k]) < 1e-9f) {
+            if (std::fabs(s0[k]) > h[k]) return false;
+            continue;
+        }
+        float inv = 1.0f / d[k];
+        float t1 = (-h[k] - s0[k]) * inv, t2 = (h[k] - s0[k]) * inv;
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = Mathf::Max(tmin, t1);
+        tmax = Mathf::Min(tmax, t2);
+        if (tmin > tmax) return false; // misses even the grown box
+    }
+    // Entering the grown box beside a face (out of the box along one axis at most)
+    // is entering the sphere's reach of the box. Beside an edge the way must come
+    // within r of that edge, beside a corner of one of its three edges: the grown
+    // box's corner parts lie outside the reach only there.
+    const Vector3 p = s0 + d * tmin;
+    const Vector3 hb = box.half;
+    bool out[3] = {std::fabs(p.x) > hb.x, std::fabs(p.y) > hb.y, std::fabs(p.z) > hb.z};
+    int outside = out[0] + out[1] + out[2];
+    if (outside <= 1) return true;
+    const Vector3 corner{p.x < 0.0f ? -hb.x : hb.x, p.y < 0.0f ? -hb.y : hb.y, p.z < 0.0f ? -hb.z : hb.z};
+    for (int k = 0; k < 3; ++k) {
+        // The edge along axis k through the corner, when the entry is outside along the other two.
+        if (out[k] && outside == 2) continue;
+        Vector3 e0 = corner, e1 = corner;
+        e0[k] = -hb[k];
+        e1[k] = hb[k];
+        Vector3 c1, c2;
+        shapes::ClosestSegmentSegment(s0, s1, e0, e1, c1, c2);
+        if ((c1 - c2).sqrMagnitude() <= r * r) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -362,8 +475,61 @@ bool Overlap(const WorldShape& a, const WorldShape& b) {
     return Dispatch(a, b, nullptr);
 }
 
+bool Overlap(const WorldShape& a, const WorldShape& b, float& gap) {
+    gap = 0.0f;
+    return Dispatch(a, b, nullptr, &gap);
+}
+
 bool Collide(const WorldShape& a, const WorldShape& b, ShapeContact& out) {
     return Dispatch(a, b, &out);
+}
+
+bool SweepOverlap(const WorldShape& a, Vector3 motion, const WorldShape& b) {
+    const float len = motion.magnitude();
+    if (len < 1e-6f) return Overlap(a, b);
+    if (a.type == ShapeType::Box && b.type == ShapeType::Box) return BoxBoxSweep(a, motion, b);
+    if (a.type == ShapeType::Capsule && a.p0 == a.p1 && b.type == ShapeType::Box)
+        return SphereSweepBox(a.p0, motion, a.radius, b);
+    if (b.type == ShapeType::Capsule && b.p0 == b.p1 && a.type == ShapeType::Box)
+        return SphereSweepBox(b.p0, -motion, b.radius, a);
+    // The separation along the move is convex and changes at most by len per unit
+    // of t: what it cannot reach from both ends is ruled out at once.
+    auto at = [&](float t) {
+        WorldShape moved = a;
+        moved.Translate(motion * t);
+        return Separation(moved, b);
+    };
+    float f0 = at(0.0f), f1 = at(1.0f);
+    if (f0 <= 0.0f || f1 <= 0.0f) return true;
+    if (f0 + f1 > len) return false;
+    // A sphere sweeps a capsule.
+    if (a.type == ShapeType::Capsule && a.p0 == a.p1)
+        return Overlap(WorldShape::Capsule(a.p0, a.p0 + motion, a.radius), b);
+    if (b.type == ShapeType::Capsule && b.p0 == b.p1)
+        return Overlap(WorldShape::Capsule(b.p0, b.p0 - motion, b.radius), a);
+    // Otherwise search for the separation's minimum.
+    constexpr float kInvPhi = 0.618034f;
+    const float tolerance = 1e-4f / len; // 0.1 mm along the move
+    float lo = 0.0f, hi = 1.0f;
+    float x1 = hi - kInvPhi * (hi - lo), x2 = lo + kInvPhi * (hi - lo);
+    float g1 = at(x1), g2 = at(x2);
+    for (int i = 0; i < 48 && hi - lo > tolerance; ++i) {
+        if (g1 <= 0.0f || g2 <= 0.0f) return true;
+        if (g1 < g2) {
+            hi = x2;
+            x2 = x1;
+            g2 = g1;
+            x1 = hi - kInvPhi * (hi - lo);
+            g1 = at(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            g1 = g2;
+            x2 = lo + kInvPhi * (hi - lo);
+            g2 = at(x2);
+        }
+    }
+    return g1 <= 0.0f || g2 <= 0.0f;
 }
 
 bool Raycast(const WorldShape& s, Vector3 o, Vector3 d, float maxDistance, float& distance, Vector3& normal) {

@@ -24,6 +24,12 @@ struct WorldShape {
 
     // World axis-aligned bounds.
     void Aabb(Vector3& mn, Vector3& mx) const;
+    // Moves the shape by offset.
+    void Translate(Vector3 offset) {
+        center += offset;
+        p0 += offset;
+        p1 += offset;
+    }
 };
 
 // Result of a penetration test between shapes a and b.
@@ -37,6 +43,12 @@ namespace shapes {
 
 // True when the shapes touch or overlap.
 bool Overlap(const WorldShape& a, const WorldShape& b);
+// As Overlap; when they do not touch, gap gets a lower bound of the distance
+// between them (the distance itself, unless both are boxes).
+bool Overlap(const WorldShape& a, const WorldShape& b, float& gap);
+// True when a, moved in a straight line by motion from where it stands (b
+// standing still), touches b anywhere on the way, ends included.
+bool SweepOverlap(const WorldShape& a, Vector3 motion, const WorldShape& b);
 // As Overlap, filling the penetration normal, depth and a contact point.
 bool Collide(const WorldShape& a, const WorldShape& b, ShapeContact& out);
 // First entry of a ray (unit direction) into the shape within maxDistance; a ray

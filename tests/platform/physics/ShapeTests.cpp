@@ -120,4 +120,54 @@ TEST(ShapeTest, ClosestPointsAndBounds) {
     EXPECT_NEAR(shapes::ClosestPoint(pill, {3, 1, 0}).x, 0.5f, 1e-5f);
 }
 
+// Random shapes, one moving past the other: the sweep must agree with a dense
+// sampling of the way wherever a hundredth of a metre of size decides nothing.
+TEST(ShapeTest, SweepAgreesWithADenseSamplingOfTheWay) {
+    uint32_t seed = 7;
+    auto random = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto make = [&](int type, Vector3 at, float grow, float s[4]) {
+        if (type == 0) return WorldShape::Sphere(at, s[0] + grow);
+        if (type == 1) {
+            Vector3 axis = Quaternion::Euler(s[1] * 90, s[2] * 90, 0) * Vector3::up();
+            return WorldShape::Capsule(at - axis * s[3], at + axis * s[3], s[0] + grow);
+        }
+        return WorldShape::Box(at, Quaternion::Euler(s[1] * 90, s[2] * 90, s[3] * 90),
+                               Vector3{s[0], s[3], s[1] + 0.05f} * 0.5f + Vector3::one() * grow);
+    };
+    int hits = 0, misses = 0;
+    for (int i = 0; i < 400; ++i) {
+        int typeA = i % 3, typeB = (i / 3) % 3;
+        float sa[4], sb[4];
+        for (int k = 0; k < 4; ++k) {
+            sa[k] = random(0.05f, 0.5f);
+            sb[k] = random(0.05f, 0.5f);
+        }
+        Vector3 start{random(-2, 2), random(-1, 1), random(-3, -1)};
+        Vector3 aim{random(-0.8f, 0.8f), random(-0.8f, 0.8f), random(-0.8f, 0.8f)};
+        Vector3 motion = (aim - start) * random(1.2f, 2.5f);
+        WorldShape b = make(typeB, {}, 0.0f, sb);
+        auto sampled = [&](float grow) {
+            WorldShape bg = make(typeB, {}, grow, sb);
+            for (int k = 0; k <= 4000; ++k)
+                if (shapes::Overlap(make(typeA, start + motion * (static_cast<float>(k) / 4000.0f), grow, sa),
+                                    bg))
+                    return true;
+            return false;
+        };
+        bool swept = shapes::SweepOverlap(make(typeA, start, 0.0f, sa), motion, b);
+        if (sampled(-0.01f)) {
+            EXPECT_TRUE(swept) << "case " << i;
+            ++hits;
+        } else if (!sampled(0.01f)) {
+            EXPECT_FALSE(swept) << "case " << i;
+            ++misses;
+        }
+    }
+    EXPECT_GT(hits, 80);
+    EXPECT_GT(misses, 80);
+}
+
 } // namespace

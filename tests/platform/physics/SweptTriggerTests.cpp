@@ -11,13 +11,13 @@ enum class Shape { Sphere, Box, Capsule };
 
 struct Crossing {
     const char* what;
-    float frame;     // seconds per frame
-    Shape shape;     // the mover's shape
-    float size;      // sphere or capsule radius, box edge
-    Vector3 start;   // the mover's first position
-    Vector3 motion;  // metres per second
-    float seconds;   // how long it moves
-    V moverEvents;   // what the mover hears, in order, stays left out
+    float frame;    // seconds per frame
+    Shape shape;    // the mover's shape
+    float size;     // sphere or capsule radius, box edge
+    Vector3 start;  // the mover's first position
+    Vector3 motion; // metres per second
+    float seconds;  // how long it moves
+    V moverEvents;  // what the mover hears, in order, stays left out
 };
 
 const V kEnterExit = {"Mover enter Card", "Mover exit Card"};
@@ -30,24 +30,57 @@ const std::vector<Crossing> kCrossings = {
     {"runner at 0.25 s", 0.25f, Shape::Sphere, 0.3f, {0, 0, -3}, {0, 0, 7.5f}, 1.0f, kEnterExit},
     {"runner at the 1/3 s cap", 1.0f / 3.0f, Shape::Sphere, 0.3f, {0, 0, -3}, {0, 0, 7.5f}, 1.0f, kEnterExit},
     {"thin box at the cap", 1.0f / 3.0f, Shape::Box, 0.1f, {0.1f, 0, -3}, {0, 0, 7.5f}, 1.0f, kEnterExit},
-    {"capsule sideways at 0.25 s", 0.25f, Shape::Capsule, 0.1f, {-3, 0.5f, 0.1f}, {9, 0, 0}, 1.0f, kEnterExit},
-    {"diagonal small sphere at 0.25 s", 0.25f, Shape::Sphere, 0.05f, {-2, 0, -2}, {6, 0, 6}, 0.75f, kEnterExit},
-    {"fast box through a corner at 0.2 s", 0.2f, Shape::Box, 0.2f, {-3, 0, -2.7f}, {20, 0, 20}, 0.4f, kEnterExit},
+    {"capsule sideways at 0.25 s",
+     0.25f,
+     Shape::Capsule,
+     0.1f,
+     {-3, 0.5f, 0.1f},
+     {9, 0, 0},
+     1.0f,
+     kEnterExit},
+    {"diagonal small sphere at 0.25 s",
+     0.25f,
+     Shape::Sphere,
+     0.05f,
+     {-2, 0, -2},
+     {6, 0, 6},
+     0.75f,
+     kEnterExit},
+    {"fast box through a corner at 0.2 s",
+     0.2f,
+     Shape::Box,
+     0.2f,
+     {-3, 0, -2.7f},
+     {20, 0, 20},
+     0.4f,
+     kEnterExit},
     {"stops inside at 0.25 s", 0.25f, Shape::Sphere, 0.3f, {0, 0, -3}, {0, 0, 6}, 0.5f, kEnterOnly},
-    {"stops touching at the cap", 1.0f / 3.0f, Shape::Sphere, 0.1f, {0, 0, -2.7f}, {0, 0, 7.5f}, 1.0f / 3.0f,
+    {"stops touching at the cap",
+     1.0f / 3.0f,
+     Shape::Sphere,
+     0.1f,
+     {0, 0, -2.7f},
+     {0, 0, 7.5f},
+     1.0f / 3.0f,
      kEnterOnly},
     {"passes beside at 0.25 s", 0.25f, Shape::Sphere, 0.1f, {0.45f, 0, -3}, {0, 0, 7.5f}, 1.0f, {}},
     {"passes over at the cap", 1.0f / 3.0f, Shape::Box, 0.3f, {0, 0.66f, -3}, {0, 0, 7.5f}, 1.0f, {}},
+};
+
+// Destroys its own object when something enters it.
+struct DestroyOnEnter : Component {
+    void OnTriggerEnter(Collider*) override { Object::Destroy(gameObject()); }
 };
 
 struct CrossingWorld {
     World world;
     PhysicsWorld& physics = world.AddSystem<PhysicsWorld>(world);
     V log;
+    GameObject* card = nullptr;
     Transform* mover = nullptr;
 
     CrossingWorld() {
-        GameObject* card = GameObject::Create("Card");
+        card = GameObject::Create("Card");
         card->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
         card->AddComponent<ContactLog>(&log);
         auto* box = card->AddComponent<BoxCollider>();
@@ -99,7 +132,8 @@ TEST(SweptTriggerTest, CrossingIsReportedOnceAtAnyFrameTime) {
         EXPECT_EQ(w.Heard("Mover"), c.moverEvents) << c.what;
         V cardEvents;
         for (const std::string& e : c.moverEvents)
-            cardEvents.push_back(e.find("enter") != std::string::npos ? "Card enter Mover" : "Card exit Mover");
+            cardEvents.push_back(e.find("enter") != std::string::npos ? "Card enter Mover"
+                                                                      : "Card exit Mover");
         EXPECT_EQ(w.Heard("Card"), cardEvents) << c.what;
     }
 }
@@ -112,11 +146,78 @@ TEST(SweptTriggerTest, PassingThroughWithinOneFrameEntersThenExitsInThatFrame) {
     w.world.Frame(0.25f);
     w.mover->SetPosition({0, 0, 2.25f});
     w.world.Frame(0.25f);
-    EXPECT_EQ(w.log, (V{"Mover enter Card", "Card enter Mover", "Mover exit Card", "Card exit Mover"}));
+    EXPECT_EQ(w.Heard("Mover"), kEnterExit);
+    EXPECT_EQ(w.Heard("Card"), (V{"Card enter Mover", "Card exit Mover"}));
     EXPECT_EQ(w.physics.contactCount(), 0);
     w.log.clear();
     w.world.Frame(0.25f);
     EXPECT_EQ(w.log, V{});
+}
+
+// One frame of 0.25 s from a clear start, with something done before it.
+struct Change {
+    const char* what;
+    void (*act)(CrossingWorld& w, GameObject* card);
+    V moverEvents;
+};
+
+const Change kChanges[] = {
+    {"moved 12 m through the card: a jump",
+     [](CrossingWorld& w, GameObject*) {
+         w.mover->SetPosition({0, 0, 10});
+     },
+     {}},
+    {"moved 9 m through the card: swept",
+     [](CrossingWorld& w, GameObject*) {
+         w.mover->SetPosition({0, 0, 7});
+     },
+     kEnterExit},
+    {"enabled after being moved through the card",
+     [](CrossingWorld& w, GameObject*) {
+         w.mover->GetComponent<Collider>()->SetEnabled(false);
+         w.world.Frame(0.25f);
+         w.mover->SetPosition({0, 0, 2});
+         w.mover->GetComponent<Collider>()->SetEnabled(true);
+     },
+     {}},
+    {"activated after being moved through the card",
+     [](CrossingWorld& w, GameObject*) {
+         w.mover->gameObject()->SetActive(false);
+         w.world.Frame(0.25f);
+         w.mover->SetPosition({0, 0, 2});
+         w.mover->gameObject()->SetActive(true);
+     },
+     {}},
+    {"the card moved over the resting mover",
+     [](CrossingWorld&, GameObject* card) {
+         card->transform()->SetPosition({0, 0, -4});
+     },
+     kEnterExit},
+    {"both moved alongside, never meeting",
+     [](CrossingWorld& w, GameObject* card) {
+         card->transform()->SetPosition({0, 0, 2});
+         w.mover->SetPosition({0, 0, 0});
+     },
+     {}},
+    {"the card destroyed by its own enter: the mover hears no exit",
+     [](CrossingWorld& w, GameObject* card) {
+         card->AddComponent<DestroyOnEnter>();
+         w.mover->SetPosition({0, 0, 2});
+     },
+     {}},
+};
+
+TEST(SweptTriggerTest, JumpsAndMovesOfTheTrigger) {
+    for (const Change& c : kChanges) {
+        CrossingWorld w;
+        w.AddMover(Shape::Sphere, 0.2f, {0, 0, -2});
+        w.world.Frame(0.25f);
+        c.act(w, w.card);
+        w.world.Frame(0.25f);
+        w.world.Frame(0.25f);
+        EXPECT_EQ(w.Heard("Mover"), c.moverEvents) << c.what;
+        EXPECT_EQ(w.physics.contactCount(), 0) << c.what;
+    }
 }
 
 } // namespace

@@ -304,8 +304,10 @@ TEST_F(PhysicsTest, ManyMoversAmongStaticCollidersMatchABruteForceCount) {
     log.clear();
     int expectedEnters = 0;
     std::vector<std::vector<bool>> inside(movers.size(), std::vector<bool>(statics.size(), false));
+    std::vector<Vector3> before(movers.size());
     for (int frame = 0; frame < 120; ++frame) {
         for (size_t m = 0; m < movers.size(); ++m) {
+            before[m] = movers[m]->worldShape().center;
             Vector3 p = movers[m]->transform()->position();
             movers[m]->transform()->SetPosition(p + Vector3{frame % 40 < 20 ? 0.05f : -0.05f, 0, 0.6f});
         }
@@ -314,8 +316,13 @@ TEST_F(PhysicsTest, ManyMoversAmongStaticCollidersMatchABruteForceCount) {
             staticShapes.push_back(s->worldShape());
         for (size_t m = 0; m < movers.size(); ++m)
             for (size_t s = 0; s < statics.size(); ++s) {
-                bool now = shapes::Overlap(movers[m]->worldShape(), staticShapes[s]);
-                if (now && !inside[m][s]) ++expectedEnters;
+                WorldShape shape = movers[m]->worldShape();
+                bool now = shapes::Overlap(shape, staticShapes[s]);
+                // Apart before and after, but met on the way: entered (and left).
+                Vector3 motion = shape.center - before[m];
+                shape.Translate(-motion);
+                bool passed = !now && !inside[m][s] && shapes::SweepOverlap(shape, motion, staticShapes[s]);
+                if ((now && !inside[m][s]) || passed) ++expectedEnters;
                 inside[m][s] = now;
             }
         world.Frame(kFrame);
