@@ -1,6 +1,7 @@
 // Cost of a physics step with a crowd of trigger colliders moved by code along a
 // road of static colliders, and of the queries the game makes.
 //   BM_PhysicsStep          150 moving triggers among 1,000 static colliders (items = moving colliders)
+//   BM_PhysicsStepContinuous  the same with every crowd member continuous (swept trigger contacts)
 //   BM_PhysicsStepIdle      the same world with nothing moving (the per-step floor)
 //   BM_PhysicsRaycast       one ray across the whole road (items = rays)
 //   BM_PhysicsOverlapSphere one small sphere query in the crowd (items = queries)
@@ -64,7 +65,7 @@ struct Road {
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     }
 
-    Road() {
+    explicit Road(bool continuous = false) {
         // Static road furniture: money piles and cards (triggers), obstacles, road slabs.
         for (int i = 0; i < kStatics; ++i) {
             GameObject* go = GameObject::Create("Static");
@@ -91,6 +92,7 @@ struct Road {
             auto* s = go->AddComponent<SphereCollider>();
             s->SetRadius(0.35f);
             s->SetTrigger(true);
+            s->SetContinuous(continuous);
             go->AddComponent<ContactCounter>(&contacts);
             movers.push_back(go->transform());
         }
@@ -109,8 +111,8 @@ struct Road {
     }
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
-    Road road;
+void RunCrowd(benchmark::State& state, bool continuous) {
+    Road road(continuous);
     // Warm up over a whole lap of the road, so that every contact list has met the crowd once.
     for (int i = 0; i < static_cast<int>(kRoadLength / (8.0f * kFrame)) + 60; ++i) {
         road.MoveCrowd();
@@ -128,7 +130,16 @@ void BM_PhysicsStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(road.contacts) / static_cast<double>(state.iterations()));
     state.counters["contacts"] = road.physics.contactCount();
 }
+
+void BM_PhysicsStep(benchmark::State& state) {
+    RunCrowd(state, false);
+}
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepContinuous(benchmark::State& state) {
+    RunCrowd(state, true);
+}
+BENCHMARK(BM_PhysicsStepContinuous)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStepIdle(benchmark::State& state) {
     Road road;

@@ -27,6 +27,16 @@ void Collider::SetTrigger(bool trigger) {
     ShapeChanged();
 }
 
+void Collider::SetContinuous(bool continuous) {
+    if (_continuous == continuous) return;
+    _continuous = continuous;
+    if (!continuous) SkipSweep();
+}
+
+void Collider::SkipSweep() {
+    if (_physics) _physics->SkipSweep(this);
+}
+
 void Collider::ShapeChanged() {
     if (_physics) _physics->MarkDirty(this);
 }

@@ -45,6 +45,17 @@ public:
     bool isTrigger() const { return _isTrigger; }
     void SetTrigger(bool trigger);
 
+    // A continuous collider's trigger contacts are swept: every step tests the
+    // way its shape's centre went since the last step, so passing a trigger
+    // within one long frame still enters and exits it. Others are tested at their
+    // poses only. Off by default: objects placed by code would sweep their way to
+    // where they are put.
+    bool isContinuous() const { return _continuous; }
+    void SetContinuous(bool continuous);
+    // The move since the last step (and until the next one) is a placement, not a
+    // motion, and is not swept: a respawn, a return to the start.
+    void SkipSweep();
+
     // World axis-aligned bounds of the shape at the transform's current pose.
     Bounds bounds() const;
     // The nearest active Rigidbody on this object or its ancestors, or nullptr.
@@ -81,6 +92,7 @@ private:
     PhysicsWorld* _physics = nullptr;
     int32_t _proxy = -1;
     bool _isTrigger = false;
+    bool _continuous = false;
     mutable Rigidbody* _rigidbody = nullptr;
     mutable uint64_t _ancestry = 0;
 };

@@ -309,6 +309,14 @@ void PhysicsWorld::MarkMoved(Collider* c) {
     if (c->_proxy >= 0) SetMoved(static_cast<uint32_t>(c->_proxy));
 }
 
+void PhysicsWorld::SkipSweep(Collider* c) {
+    if (c->_proxy < 0) return;
+    const uint32_t index = static_cast<uint32_t>(c->_proxy);
+    _proxies[index].jumped = true;
+    _sweeps[index] = Vector3{};
+    SetMoved(index); // cleared with the step's other movers
+}
+
 void PhysicsWorld::RefreshBodyColliders(Transform* root) {
     for (const auto& component : root->gameObject()->components())
         if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_physics == this && c->_proxy >= 0) {
@@ -403,7 +411,7 @@ void PhysicsWorld::SyncProxy(uint32_t index) {
     if (placed) {
         p.jumped = true;
         _sweeps[index] = Vector3{};
-    } else if (!p.jumped) {
+    } else if (!p.jumped && c->_continuous) {
         Vector3& sweep = _sweeps[index];
         sweep += p.shape.center - before;
         if (sweep.sqrMagnitude() > sweepMaxDistance * sweepMaxDistance) {

@@ -7,13 +7,14 @@
 // callbacks. With timeScale 0 bodies stand still but colliders moved by code
 // still enter, stay in and leave triggers.
 //
-// Trigger contacts are swept: a collider that moved since the last step is
-// tested along the straight path of its shape's centre (at its new
-// orientation), so however long the frame, crossing a trigger is never missed.
-// One that passes a trigger entirely within a step gets OnTriggerEnter and then
-// OnTriggerExit in that step. A move longer than sweepMaxDistance, and a
-// collider's first pose after it was added or enabled, are jumps: only the new
-// pose is tested.
+// Trigger contacts of continuous colliders (Collider::SetContinuous) are swept:
+// one that moved since the last step is tested along the straight way of its
+// shape's centre (at its new orientation), so however long the frame, crossing
+// a trigger is never missed; it pairs with another mover by their relative
+// move. One that passes a trigger entirely within a step gets OnTriggerEnter
+// and then OnTriggerExit in that step. A move longer than sweepMaxDistance, a
+// collider's first pose after it was added or enabled, and a move marked with
+// Collider::SkipSweep are placements: only the new pose is tested.
 //
 // Broad phase: resting colliders sit in a hashed uniform grid; a collider that
 // moves joins a dynamic list, swept along z against the other moving ones and
@@ -235,6 +236,7 @@ private:
     void NoteDisabled(Collider* c);
     void MarkDirty(Collider* c);
     void MarkMoved(Collider* c);
+    void SkipSweep(Collider* c);
     // Re-resolves the attached body of every collider under root (a body came or went).
     void RefreshBodyColliders(Transform* root);
     void AddBody(Rigidbody* body);

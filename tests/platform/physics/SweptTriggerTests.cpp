@@ -1,5 +1,5 @@
-// Trigger contacts of colliders moved by code over long frames: a crossing is
-// reported once, enter before exit, even when no frame's pose overlaps.
+// Trigger contacts of continuous colliders moved by code over long frames: a
+// crossing is reported once, enter before exit, even when no frame's pose overlaps.
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
@@ -107,6 +107,7 @@ struct CrossingWorld {
             break;
         }
         }
+        go->GetComponent<Collider>()->SetContinuous(true);
         mover = go->transform();
     }
     // What one side heard, in order, without stays.
@@ -188,13 +189,33 @@ const Change kChanges[] = {
          w.mover->gameObject()->SetActive(true);
      },
      {}},
-    {"the card moved over the resting mover",
+    {"marked as a placement, then moved through the card",
+     [](CrossingWorld& w, GameObject*) {
+         w.mover->GetComponent<Collider>()->SkipSweep();
+         w.mover->SetPosition({0, 0, 2});
+     },
+     {}},
+    {"moved through the card, then marked as a placement",
+     [](CrossingWorld& w, GameObject*) {
+         w.mover->SetPosition({0, 0, 2});
+         w.mover->GetComponent<Collider>()->SkipSweep();
+     },
+     {}},
+    {"not continuous: only its poses count",
+     [](CrossingWorld& w, GameObject*) {
+         w.mover->GetComponent<Collider>()->SetContinuous(false);
+         w.mover->SetPosition({0, 0, 2});
+     },
+     {}},
+    {"the continuous card moved over the resting mover",
      [](CrossingWorld&, GameObject* card) {
+         card->GetComponent<Collider>()->SetContinuous(true);
          card->transform()->SetPosition({0, 0, -4});
      },
      kEnterExit},
-    {"both moved alongside, never meeting",
+    {"both continuous and moved alongside, never meeting",
      [](CrossingWorld& w, GameObject* card) {
+         card->GetComponent<Collider>()->SetContinuous(true);
          card->transform()->SetPosition({0, 0, 2});
          w.mover->SetPosition({0, 0, 0});
      },

@@ -288,11 +288,13 @@ TEST_F(PhysicsTest, ResizedColliderIsSeenWithoutMoving) {
 }
 
 TEST_F(PhysicsTest, ManyMoversAmongStaticCollidersMatchABruteForceCount) {
-    // A crowd crossing a field of static triggers, including some too large for the grid.
+    // A crowd crossing a field of static triggers, including some too large for the
+    // grid; every other mover is continuous.
     physics.SetCellSize(2.0f);
     std::vector<SphereCollider*> movers;
     for (int i = 0; i < 30; ++i) {
         auto* s = Sphere("M", {static_cast<float>(i % 6) - 3.0f, 0, static_cast<float>(i / 6) - 36.0f}, 0.4f);
+        s->SetContinuous(i % 2 == 0);
         movers.push_back(s);
     }
     std::vector<Collider*> statics;
@@ -318,10 +320,11 @@ TEST_F(PhysicsTest, ManyMoversAmongStaticCollidersMatchABruteForceCount) {
             for (size_t s = 0; s < statics.size(); ++s) {
                 WorldShape shape = movers[m]->worldShape();
                 bool now = shapes::Overlap(shape, staticShapes[s]);
-                // Apart before and after, but met on the way: entered (and left).
+                // A continuous one apart before and after, but met on the way: entered (and left).
                 Vector3 motion = shape.center - before[m];
                 shape.Translate(-motion);
-                bool passed = !now && !inside[m][s] && shapes::SweepOverlap(shape, motion, staticShapes[s]);
+                bool passed = movers[m]->isContinuous() && !now && !inside[m][s] &&
+                              shapes::SweepOverlap(shape, motion, staticShapes[s]);
                 if ((now && !inside[m][s]) || passed) ++expectedEnters;
                 inside[m][s] = now;
             }
