@@ -44,7 +44,7 @@ std::shared_ptr<AnimatorController> MakeController(const engine::CharacterLook& 
     engine::ClipParts parts = engine::CharacterBuilder::PartsFor(look);
     auto c = std::make_shared<AnimatorController>(std::move(name));
     for (const char* t : {"Win", "Idle", "Run", "Die", "Punch", "Swipe", "SwipeFlex", "FastSwipe", "Roar",
-                          "LiftThrow", "Stomp", "DieQuick"})
+                          "LiftThrow", "Stomp", "DieQuick", "FightIdle"})
         c->AddTrigger(t);
     c->AddFloat("Blend");
     c->AddFloat("WalkBlend");
@@ -61,13 +61,14 @@ std::shared_ptr<AnimatorController> MakeController(const engine::CharacterLook& 
     c->AddState("Die", ClipLibrary::Die(parts, 1.5f));
     c->AddState("DieQuick", ClipLibrary::Die(parts, 0.8f));
     c->AddState("Win", ClipLibrary::Win(parts, 1.0f));
+    c->AddState("FightIdle", ClipLibrary::Idle(parts, 0.7f)); // a roadside attacker's bouncy stance
     c->SetDefaultState("Idle");
     c->AddAnyStateTransition("Idle").If("Idle").Duration(0.15f);
     c->AddAnyStateTransition("Run").If("Run").Less("WalkBlend", 0.5f).Duration(0.15f);
     c->AddAnyStateTransition("Walk").If("Run").Greater("WalkBlend", 0.5f).Duration(0.15f);
     c->AddAnyStateTransition("Punch").If("Punch").Less("PunchBlend", 0.5f).Duration(0.08f).ToSelf();
     c->AddAnyStateTransition("Smash").If("Punch").Greater("PunchBlend", 0.5f).Duration(0.08f).ToSelf();
-    for (const char* s : {"FastSwipe", "Roar", "Stomp", "LiftThrow", "Win", "Die", "DieQuick"})
+    for (const char* s : {"FastSwipe", "Roar", "Stomp", "LiftThrow", "Win", "Die", "DieQuick", "FightIdle"})
         c->AddAnyStateTransition(s).If(s).Duration(0.1f);
     for (const char* s : {"Punch", "Smash", "FastSwipe", "Roar", "Stomp", "LiftThrow"})
         c->AddTransition(s, "Idle").ExitTime(1.0f).Duration(0.15f);

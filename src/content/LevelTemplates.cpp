@@ -12,7 +12,9 @@
 #include "content/RoadLayers.h"
 #include "content/RoadObjectMarker.h"
 #include "content/RunnerArt.h"
+#include "game/battle/AttackerController.h"
 #include "game/battle/CardStageController.h"
+#include "game/battle/MonstersManager.h"
 #include "game/battle/FinishController.h"
 #include "game/battle/FollowerCreationData.h"
 #include "game/battle/MonstersData.h"
@@ -663,25 +665,26 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 break;
             }
             case Kind::RoadsideAttacker: {
-                Trigger(go, o.size, {0, o.size.y * 0.5f, 0});
-                GameObject* attacker = Holder("Attacker", gt);
-                const FollowerCreationData* f = nullptr;
-                for (const FollowerCreationData& d : monsters->followers)
-                    if (d.type == o.followerType) f = &d;
-                engine::CharacterLook look;
-                if (f) {
-                    look = f->model.ToCharacterLook();
-                } else {
-                    look.primary = Hex("#8E6CC9");
-                    look.mouth = engine::CharacterLook::Mouth::Fangs;
+                // The reach stretches from the attacker towards the road, so the crowd's
+                // nearer columns meet it.
+                const float side = o.position.x > 0 ? -1.0f : 1.0f; // towards the road
+                Trigger(go, {o.size.x + 2.5f, o.size.y, o.size.z}, {side * 1.25f, o.size.y * 0.5f, 0});
+                auto* attacker = go->AddComponent<AttackerController>();
+                attacker->type = o.followerType;
+                GameObject* fight = Holder("FightPoint", gt, {side * 1.1f, 0, 0});
+                attacker->fightPoint = fight->transform();
+                if (MonstersManager* catalogue = art->monstersManager) {
+                    for (FollowerType kind : {FollowerType::Stickman, FollowerType::Scalder}) {
+                        const engine::Prefab* prefab = catalogue->GetFollowerPrefab(kind);
+                        if (!prefab) continue;
+                        GameObject* a = (*prefab)(gt);
+                        a->transform()->SetLocalRotation(engine::Quaternion::Euler(0, side > 0 ? 90.0f : -90.0f, 0));
+                        auto* f = a->GetComponent<FollowerController>();
+                        (kind == FollowerType::Stickman ? attacker->stickmanAttacker : attacker->scalderAttacker) = f;
+                        (kind == FollowerType::Stickman ? attacker->stickmanAnimator : attacker->scalderAnimator) =
+                            f ? f->animator : nullptr;
+                    }
                 }
-                engine::CharacterBuilder::Options options;
-                options.name = "Model";
-                engine::CharacterParts parts =
-                    engine::CharacterBuilder::Build(kit, look, attacker->transform(), options);
-                if (parts.root) // facing the road
-                    parts.root->transform()->SetLocalRotation(
-                        engine::Quaternion::Euler(0, o.position.x > 0 ? -90.0f : 90.0f, 0));
                 break;
             }
             }

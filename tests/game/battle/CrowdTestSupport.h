@@ -13,6 +13,7 @@
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LoadingHandler.h"
+#include "persistence/LevelSaveData.h"
 #include "persistence/Prefs.h"
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
@@ -45,6 +46,7 @@ protected:
         Game::RemoteConfigValues::RestoreDefaults();
         Game::LoadingHandler::Clear();
         Game::GraphicQualityController::graphicQuality = Game::GraphicQuality::Mid;
+        Save::LevelSaveData::SetLevel(Level());
         host = std::make_unique<engine::HeadlessHost>();
         Game::RegisterGameScenes(host->world().scenes(), Content());
         host->world().scenes().LoadSceneNow(Game::kMainSceneIndex);
@@ -61,6 +63,9 @@ protected:
         Game::GraphicQualityController::graphicQuality = Game::GraphicQuality::Mid;
     }
 
+    // The level number the game starts on (1 is the first tutorial).
+    virtual int Level() const { return 1; }
+
     Game::GameplayController* hub() const { return Game::GameManager::Instance->gameplayController; }
     Game::LevelController* levels() const {
         return dynamic_cast<Game::LevelController*>(hub()->levelController);
@@ -68,6 +73,11 @@ protected:
     Game::FollowersController* crowd() const {
         engine::GameObject* runner = levels()->playerController;
         return runner ? runner->GetComponent<Game::FollowersController>() : nullptr;
+    }
+    // A tap in the middle of the screen (on the menu: starts the run).
+    void TapCentre() {
+        const auto& o = host->options();
+        host->script().Tap(host->frame(), {o.screenWidth * 0.5f, o.screenHeight * 0.5f}, 2, 0);
     }
     void Run(float seconds) {
         int frames = static_cast<int>(seconds * 60.0f + 0.5f);
