@@ -14,10 +14,10 @@
 #include "content/RunnerArt.h"
 #include "game/battle/AttackerController.h"
 #include "game/battle/CardStageController.h"
-#include "game/battle/MonstersManager.h"
 #include "game/battle/FinishController.h"
 #include "game/battle/FollowerCreationData.h"
 #include "game/battle/MonstersData.h"
+#include "game/battle/MonstersManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Stage.h"
 #include "game/progression/UpgradableMonsterController.h"
@@ -678,10 +678,13 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                         const engine::Prefab* prefab = catalogue->GetFollowerPrefab(kind);
                         if (!prefab) continue;
                         GameObject* a = (*prefab)(gt);
-                        a->transform()->SetLocalRotation(engine::Quaternion::Euler(0, side > 0 ? 90.0f : -90.0f, 0));
+                        a->transform()->SetLocalRotation(
+                            engine::Quaternion::Euler(0, side > 0 ? 90.0f : -90.0f, 0));
                         auto* f = a->GetComponent<FollowerController>();
-                        (kind == FollowerType::Stickman ? attacker->stickmanAttacker : attacker->scalderAttacker) = f;
-                        (kind == FollowerType::Stickman ? attacker->stickmanAnimator : attacker->scalderAnimator) =
+                        (kind == FollowerType::Stickman ? attacker->stickmanAttacker
+                                                        : attacker->scalderAttacker) = f;
+                        (kind == FollowerType::Stickman ? attacker->stickmanAnimator
+                                                        : attacker->scalderAnimator) =
                             f ? f->animator : nullptr;
                     }
                 }

@@ -19,8 +19,9 @@ namespace {
 
 FollowersController* RunnerCrowd() {
     GameManager* gm = GameManager::Instance;
-    auto* levels = gm && gm->gameplayController ? dynamic_cast<LevelController*>(gm->gameplayController->levelController)
-                                                 : nullptr;
+    auto* levels = gm && gm->gameplayController
+                       ? dynamic_cast<LevelController*>(gm->gameplayController->levelController)
+                       : nullptr;
     return levels && levels->playerController ? levels->playerController->GetComponent<FollowersController>()
                                               : nullptr;
 }
@@ -89,9 +90,11 @@ void AttackerController::Return() {
     f->AnimateRun();
     FollowersController* crowd = _crowd.Get();
     if (crowd) crowd->StartFollowing(f);
-    bool slotted = crowd && f->crowdSlot >= 0 && f->crowdSlot < static_cast<int>(crowd->followerPositions.size());
-    f->transform()->SetLocalRotation(slotted ? crowd->followerPositions[static_cast<size_t>(f->crowdSlot)]->localRotation()
-                                             : engine::Quaternion::identity());
+    bool slotted =
+        crowd && f->crowdSlot >= 0 && f->crowdSlot < static_cast<int>(crowd->followerPositions.size());
+    f->transform()->SetLocalRotation(
+        slotted ? crowd->followerPositions[static_cast<size_t>(f->crowdSlot)]->localRotation()
+                : engine::Quaternion::identity());
     if (f->follower) Tweens::LocalMoveTo(f->follower, _modelLocal, 1.0f);
     Tweens::LocalMoveTo(f->transform(), _followerLocal, 1.0f);
 }

@@ -18,13 +18,15 @@ protected:
     // The roadside-attacker stage laid on the road just ahead of the runner, with its
     // attacker of `type`.
     AttackerController* Roadside(T type) {
-        const engine::Prefab* stage = levels()->runtimeLevelCreator->resources->LoadTemplate("Stages/RoadsideAttacker");
+        const engine::Prefab* stage =
+            levels()->runtimeLevelCreator->resources->LoadTemplate("Stages/RoadsideAttacker");
         EXPECT_NE(stage, nullptr);
         if (!stage) return nullptr;
         engine::World& w = host->world();
         w.BeginBatch();
         engine::GameObject* go = (*stage)(nullptr);
-        go->transform()->SetPosition(levels()->playerController->transform()->position() + engine::Vector3(0, 0, 2));
+        go->transform()->SetPosition(levels()->playerController->transform()->position() +
+                                     engine::Vector3(0, 0, 2));
         auto* attacker = go->GetComponentInChildren<AttackerController>(true);
         attacker->type = type;
         w.EndBatch();
