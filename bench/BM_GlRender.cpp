@@ -16,6 +16,17 @@
 #include "art/ArtKit.h"
 #include "art/CharacterBuilder.h"
 #include "art/PropBuilder.h"
+#include "content/ContentLoader.h"
+#include "game/battle/FollowersController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/LoadingHandler.h"
+#include "game/runner/PlayerCollisionHandler.h"
+#include "persistence/LevelSaveData.h"
+#include "persistence/Prefs.h"
+#include "persistence/RemoteConfigValues.h"
+#include "persistence/SaveFile.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +34,7 @@
 #include "platform/core/Transform.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/host/sdl/DesktopHost.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -34,6 +46,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameScenes.h"
 #include "tools/ArtGallery.h"
 
 using namespace engine;
@@ -235,6 +248,87 @@ void BM_GlRenderRunnerFrame(benchmark::State& state) {
                    std::to_string(host.pixelWidth()) + "x" + std::to_string(host.pixelHeight()));
 }
 BENCHMARK(BM_GlRenderRunnerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The real game in the window: a runner level of the shipped content under way,
+// with a crowd of range(0) followers (base, merged and diamond forms) running
+// and animating behind the runner, panels and all. Draw calls should not grow
+// with the crowd: the followers' meshes are drawn instanced.
+void BM_GlRenderGameCrowd(benchmark::State& state) {
+    using namespace Game;
+    using T = FollowerType;
+    const int followers = static_cast<int>(state.range(0));
+    Prefs::UseFreshMemoryStore();
+    Save::SaveFile::UseFreshMemoryStore();
+    Save::LevelSaveData::SetLevel(5);
+    RemoteConfigValues::RestoreDefaults();
+    RemoteConfigValues::moveSpeed = 0.005f; // the run lasts the whole measurement
+    LoadingHandler::Clear();
+    static std::shared_ptr<const GameContent> content = [] {
+        auto c = std::make_shared<GameContent>();
+        ContentDiagnostics d;
+        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
+        return std::shared_ptr<const GameContent>(std::move(c));
+    }();
+    DesktopHost host(BenchOptions());
+    if (!host.ok()) {
+        state.SkipWithError(("no window (run under xvfb-run): " + host.error()).c_str());
+        return;
+    }
+    RegisterGameScenes(host.world().scenes(), content);
+    host.world().scenes().LoadSceneNow(kMainSceneIndex);
+    for (int i = 0;
+         i < 900 && !(GameManager::Instance && GameManager::Instance->CurrentGameState() == GameState::Menu);
+         ++i)
+        host.Step();
+    auto* levels = dynamic_cast<LevelController*>(GameManager::Instance->gameplayController->levelController);
+    FollowersController* crowd = levels->playerController->GetComponent<FollowersController>();
+    // Forms that never merge with each other: Stickman, merged forms without a diamond, diamonds.
+    const T kinds[] = {T::Stickman,
+                       T::GearbotMerged,
+                       T::ScalderDiamondMerged,
+                       T::MuffyMerged,
+                       T::BirdieMerged,
+                       T::VolterDiamondMerged,
+                       T::FuzzlongDiamondMerged,
+                       T::SkellyMerged,
+                       T::BrutonDiamondMerged,
+                       T::JadessaDiamondMerged};
+    for (int i = 0; i < followers; ++i)
+        crowd->AddFollower(kinds[i % 10]);
+    // The runner meets nothing on the way: the crowd stays the one measured.
+    if (auto* contacts = levels->playerController->GetComponentInChildren<PlayerCollisionHandler>())
+        if (auto* trigger = contacts->GetComponent<engine::Collider>()) trigger->SetEnabled(false);
+    GameManager::Instance->CheckConnectionAndStartGameplay();
+    for (int i = 0; i < 240; ++i)
+        host.Step();
+    if (const char* shot = std::getenv("MP_BENCH_SCREENSHOT")) {
+        host.RequestScreenshot(shot);
+        host.Step();
+    }
+    glFinish();
+    double draws = 0.0, instances = 0.0, prepare = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        host.Step();
+        const GlRenderer::Stats& s = host.renderer()->stats();
+        draws += s.drawCalls;
+        instances += s.instances;
+        prepare += s.prepareMs;
+        ++frames;
+    }
+    glFinish();
+    state.SetItemsProcessed(frames);
+    if (frames > 0) {
+        state.counters["draw_calls"] = draws / frames;
+        state.counters["instances"] = instances / frames;
+        state.counters["prepare_ms"] = prepare / frames;
+    }
+    state.counters["followers"] = crowd->GetFollowerCount();
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default") + ", " +
+                   std::to_string(host.pixelWidth()) + "x" + std::to_string(host.pixelHeight()));
+}
+BENCHMARK(BM_GlRenderGameCrowd)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The same scene on the headless host (null backend): the world's own CPU cost
 // (animation, transforms, culling) without any GL work, for comparison.

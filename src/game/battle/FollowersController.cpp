@@ -244,7 +244,10 @@ void FollowersController::RemoveFollower(FollowerController* follower) {
     if (follower->crowdSlot >= 0) OccupySlot(follower->crowdSlot, false);
     int index = IndexOf(follower);
     if (index >= 0) _followers.erase(_followers.begin() + index);
+    follower->crowdSlot = -1;
+    // Gone for good (merged away): deactivated at once, freed at the end of the frame.
     follower->gameObject()->SetActive(false);
+    engine::Object::Destroy(follower->gameObject());
 }
 
 bool FollowersController::RemoveWorstFollower() {

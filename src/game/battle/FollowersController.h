@@ -59,7 +59,8 @@ public:
     int GetFollowerCount() const { return static_cast<int>(_followers.size()); }
     bool CanTakeFollower() const { return GetFollowerCount() < static_cast<int>(followerPositions.size()); }
     bool HasFollower() const { return !_followers.empty(); }
-    // Frees the follower's slot, takes it out of the crowd and deactivates it. No event.
+    // Frees the follower's slot, takes it out of the crowd, deactivates it and destroys it
+    // at the end of the frame. No event.
     void RemoveFollower(FollowerController* follower);
     // Removes the weakest follower (the latest joined among equals) with a death animation.
     bool RemoveWorstFollower();

@@ -8,17 +8,30 @@
 
 namespace engine {
 
+namespace {
+// Strictly increasing over all transforms: a change is told apart from every earlier one.
+uint64_t s_changeStamp = 0;
+} // namespace
+
 void Transform::MarkDirty() {
-    ++_version;
-    if (_dirty) {
-        // Descendants of a dirty transform are dirty already, but their versions must move too.
-        for (Transform* c : _children)
-            c->MarkDirty();
-        return;
-    }
+    _stamp = ++s_changeStamp;
+    MarkTreeDirty();
+}
+
+void Transform::MarkTreeDirty() {
+    // A transform is made clean only after its parent (Recompute reads the parent's
+    // matrix first), so below a dirty transform everything is dirty already.
+    if (_dirty) return;
     _dirty = true;
     for (Transform* c : _children)
-        c->MarkDirty();
+        c->MarkTreeDirty();
+}
+
+uint32_t Transform::version() const {
+    uint64_t v = _stamp;
+    for (const Transform* p = _parent; p; p = p->_parent)
+        v = p->_stamp > v ? p->_stamp : v;
+    return static_cast<uint32_t>(v);
 }
 
 void Transform::Recompute() const {

@@ -71,13 +71,17 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
     void DetachChildren();
 
-    // Bumped whenever this transform's world pose may have changed.
-    uint32_t version() const { return _version; }
+    // Changes whenever this transform's world pose may have changed: the latest change
+    // stamp of this transform and its ancestors (a walk up the hierarchy).
+    uint32_t version() const;
 
 private:
     friend class GameObject;
     friend class World;
+    // Stamps this transform as changed and marks its subtree dirty.
     void MarkDirty();
+    // Dirty flags only; stops at a dirty transform, whose descendants are dirty already.
+    void MarkTreeDirty();
     void Recompute() const;
 
     Transform* _parent = nullptr;
@@ -88,7 +92,7 @@ private:
     mutable Matrix4x4 _localToWorld;
     mutable Quaternion _worldRotation;
     mutable bool _dirty = true;
-    uint32_t _version = 0;
+    uint64_t _stamp = 0;
 };
 
 } // namespace engine

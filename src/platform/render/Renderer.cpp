@@ -70,10 +70,11 @@ bool Renderer::HasOwnMaterial(int index) const {
 Bounds Renderer::bounds() const {
     const Transform* t = transform();
     Bounds local = localBounds();
-    if (!_boundsValid || _cachedVersion != t->version() || !(local == _cachedLocal)) {
+    const uint32_t version = t->version();
+    if (!_boundsValid || _cachedVersion != version || !(local == _cachedLocal)) {
         _worldBounds = TransformBounds(local, t->localToWorldMatrix());
         _cachedLocal = local;
-        _cachedVersion = t->version();
+        _cachedVersion = version;
         _boundsValid = true;
     }
     return _worldBounds;

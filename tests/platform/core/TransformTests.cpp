@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/MathAsserts.h"
 
 #include "platform/core/World.h"
@@ -61,6 +63,61 @@ TEST_F(TransformTest, SiblingOrderFindAndCycles) {
     p->SetParent(c); // would make a cycle: ignored
     EXPECT_EQ(p->parent(), nullptr);
     EXPECT_TRUE(c->IsChildOf(p));
+}
+
+TEST_F(TransformTest, EveryMoveAboveAChangesItsVersionAndPoseEvenUnread) {
+    // A chain root > mid > leaf, and a sibling of mid: moves anywhere above a transform
+    // change its version and world pose, read or not in between; moves beside or below
+    // it leave it alone.
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* mid = GameObject::Create("Mid", root)->transform();
+    Transform* leaf = GameObject::Create("Leaf", mid)->transform();
+    Transform* other = GameObject::Create("Other", root)->transform();
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        bool leafChanges;
+        bool readBetween;
+    };
+    const Case cases[] = {
+        {"root, leaf unread",
+         [&] {
+             root->SetLocalPosition({1, 0, 0});
+         },
+         true, false},
+        {"root again, leaf still unread",
+         [&] {
+             root->SetLocalPosition({2, 0, 0});
+         },
+         true, false},
+        {"mid, after a read",
+         [&] {
+             mid->SetLocalPosition({0, 1, 0});
+         },
+         true, true},
+        {"leaf itself",
+         [&] {
+             leaf->SetLocalPosition({0, 0, 1});
+         },
+         true, true},
+        {"a sibling of mid",
+         [&] {
+             other->SetLocalPosition({5, 5, 5});
+         },
+         false, true},
+        {"reparented to other", [&] { leaf->SetParent(other, false); }, true, false},
+    };
+    for (const Case& c : cases) {
+        if (c.readBetween) (void)leaf->position();
+        uint32_t before = leaf->version();
+        c.move();
+        EXPECT_EQ(leaf->version() != before, c.leafChanges) << c.what;
+    }
+    // The world pose follows every move: root (2,0,0) + other (5,5,5) + leaf (0,0,1).
+    ExpectNear(leaf->position(), {7, 5, 6});
+    root->SetLocalPosition({0, 0, 0});
+    root->SetLocalPosition({-1, 0, 0});
+    ExpectNear(leaf->position(), {4, 5, 6});
 }
 
 TEST_F(TransformTest, LookAtAndVersionBumps) {
