@@ -34,7 +34,6 @@
 #include "services/audio/AudioController.h"
 #include "ui/GameUI.h"
 #include "ui/panels/ChestPanel.h"
-#include "ui/panels/FightButtonStandIn.h"
 #include "ui/panels/MenuPanel.h"
 #include "ui/widgets/CurrencyWidget.h"
 #include "ui/widgets/TutorialHintWidget.h"
@@ -163,7 +162,6 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     gm->OnGameStateChanged.Subscribe([tapRef](GameState, GameState now) {
         if (auto* t = tapRef.Get()) t->gameObject()->SetActive(now == GameState::Menu);
     });
-    UI::Panels::FightButtonStandIn::Create(runnerCanvas);
 
     // Monster unlocks follow the level number; the level-end widget and the list show them.
     auto* unlocker =

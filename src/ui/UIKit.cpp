@@ -316,7 +316,8 @@ Text* UIKit::Label(engine::Transform* parent, std::string_view text, float size,
     t->SetColor(color);
     t->SetAlignment(align);
     t->SetRaycastTarget(false);
-    // Long words and translations shrink to fit instead of spilling out of their box.
+    // One line unless asked otherwise; long words and translations shrink to fit their box.
+    t->SetWrap(false);
     t->SetBestFit(true, size * 0.5f, size);
     return t;
 }

@@ -5,6 +5,7 @@
 #include "game/arcade/CollectPoint.h"
 #include "game/battle/FinishController.h"
 #include "game/progression/GemCurrencyController.h"
+#include "game/runner/PlayerController.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -274,4 +275,66 @@ TEST(Panels, ADueArcadeVisitOpensTheFactoryAndItsPassLevelButtonReturnsToTheMenu
     EXPECT_FALSE(arcade->isActive);
     EXPECT_TRUE(game.ui()->menuPanel->IsShown());
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), RemoteConfigValues::arcadeStart + 1);
+}
+
+TEST(Panels, FightButtonsFollowBattleReadinessAndTheUpgradeNeedsAWatchedVideo) {
+    struct Case {
+        const char* name;
+        bool upgrade;
+        Answer answer;
+        bool fightStarts;
+    };
+    const Case cases[] = {{"fight", false, Answer::Reward, true},
+                          {"upgrade watched", true, Answer::Reward, true},
+                          {"upgrade closed early", true, Answer::NoReward, false}};
+    for (const Case& c : cases) {
+        PanelGame game(3);
+        ASSERT_TRUE(game.reachedMenu);
+        game.Settle();
+        StartRun(game);
+        UI::Panels::GameplayPanel* panel = game.ui()->gameplayPanel;
+        int fights = 0;
+        auto token = FinishController::OnFightStarted.Subscribe([&] { ++fights; });
+        const int inters = game.ads()->counts().interstitials;
+        FinishController::OnBattleStatusChanged.Raise(true);
+        EXPECT_EQ(game.ads()->counts().interstitials, inters + 1) << c.name;
+        game.ads()->CloseOverlay();
+        game.ads()->answer = c.answer;
+        game.Run(2);
+        ASSERT_TRUE(panel->fightButton->gameObject()->activeSelf()) << c.name;
+        ASSERT_TRUE(panel->upgradeAndFightButton->gameObject()->activeSelf()) << c.name;
+        game.Press(c.upgrade ? panel->upgradeAndFightButton : panel->fightButton);
+        if (c.upgrade)
+            game.host->RunUntil([&] { return game.ads()->overlay() == SimulatedAdsBridge::Overlay::None; },
+                                600);
+        EXPECT_EQ(fights, c.upgrade ? 0 : 1) << c.name; // the upgraded fight waits 0.6 s
+        game.Run(40);
+        EXPECT_EQ(fights, c.fightStarts ? 1 : 0) << c.name;
+        EXPECT_EQ(panel->fightButton->gameObject()->activeSelf(), !c.fightStarts) << c.name;
+        EXPECT_EQ(panel->upgradeAndFightButton->gameObject()->activeSelf(), !c.fightStarts) << c.name;
+        FinishController::OnFightStarted.Unsubscribe(token);
+    }
+}
+
+TEST(Panels, TutorialLevelTeachesCardPlacementUntilTheNextTouch) {
+    for (int level : {1, 3}) { // level 1 is a tutorial level, level 3 is not
+        PanelGame game(level);
+        ASSERT_TRUE(game.reachedMenu);
+        game.Settle();
+        StartRun(game);
+        UI::Panels::GameplayPanel* panel = game.ui()->gameplayPanel;
+        PlayerController::OnRoadFinished.Raise();
+        EXPECT_TRUE(panel->VSImage->activeSelf());
+        game.Run(60 * 2);
+        EXPECT_FALSE(panel->tutorialTip->activeSelf()); // 2.5 s after the road's end
+        game.Run(40);
+        EXPECT_EQ(panel->tutorialTip->activeSelf(), level == 1);
+        EXPECT_EQ(panel->cardPlacementTutorial->activeSelf(), level == 1);
+        if (level == 1) EXPECT_EQ(panel->tutorialTipText->text(), "填满位置，开始战斗!");
+        game.Tap({540, 700});
+        game.Run(3);
+        EXPECT_FALSE(panel->tutorialTip->activeSelf());
+        EXPECT_FALSE(panel->cardPlacementTutorial->activeSelf());
+        EXPECT_FALSE(panel->isTutorialActive());
+    }
 }

@@ -9,9 +9,13 @@
 
 #include "content/ContentLoader.h"
 #include "game/battle/FinishController.h"
+#include "game/battle/FollowersController.h"
+#include "game/battle/MonstersManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
+#include "game/flow/LevelController.h"
 #include "game/flow/LoadingHandler.h"
+#include "game/runner/PlayerController.h"
 #include "persistence/LevelSaveData.h"
 #include "persistence/Prefs.h"
 #include "persistence/RemoteConfig.h"
@@ -139,6 +143,36 @@ TEST_F(PanelShots, EveryPanelOfARunInPortrait) {
     for (int i = 0; i < 90; ++i)
         host->Step();
     Shot("gameplay", 0.5f, 0.5f);
+
+    // The road's end with a crowd of three: the versus banner over the arena, then the fight buttons.
+    if (auto* levels = dynamic_cast<LevelController*>(hub()->levelController);
+        levels && levels->playerController)
+        if (auto* crowd = levels->playerController->GetComponent<FollowersController>())
+            if (auto* monsters = dynamic_cast<MonstersManager*>(hub()->monstersManager))
+                for (size_t i = 0; i < 3 && i < monsters->monstersData->followers.size(); ++i) {
+                    crowd->AddFollower(
+                        monsters->monstersData->followers[monsters->monstersData->followers.size() - 1 - i]
+                            .type);
+                    for (int k = 0; k < 20; ++k)
+                        host->Step();
+                }
+    bool ended = false;
+    auto roadToken = PlayerController::OnRoadFinished.Subscribe([&] { ended = true; });
+    for (int i = 0; i < 60 * 60 && !ended && gm()->CurrentGameState() == GameState::Gameplay; ++i)
+        host->Step();
+    PlayerController::OnRoadFinished.Unsubscribe(roadToken);
+    EXPECT_TRUE(ended) << "state " << ToString(gm()->CurrentGameState());
+    for (int i = 0; i < 150; ++i)
+        host->Step();
+    if (gm()->CurrentGameState() == GameState::Gameplay) {
+        FinishController::OnBattleStatusChanged.Raise(true);
+        host->Step();
+        CloseAds();
+        for (int i = 0; i < 5; ++i)
+            host->Step();
+        Shot("battle", 0.5f, 0.5f);
+        FinishController::OnBattleStatusChanged.Raise(false);
+    }
 
     FinishController::OnBattleFinished.Raise(3);
     hub()->FinishGameplay(true);

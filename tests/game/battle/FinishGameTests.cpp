@@ -89,6 +89,9 @@ public:
         for (engine::GameObject* go : engine::World::Current()->objects())
             if (go->name() == "FightButton") button = go->GetComponent<engine::Button>();
         if (!button || !button->gameObject()->activeInHierarchy()) return false;
+        // The fight becoming possible brings an interstitial; the player closes it first.
+        if (auto* ads = game.ads()) ads->CloseOverlay();
+        game.Run(2);
         game.Press(button);
         return finish()->fightStarted();
     }
