@@ -1,6 +1,10 @@
 #include "ui/GameUI.h"
 
+#include "game/battle/MonstersManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/progression/MissionsController.h"
+#include "game/progression/MonsterUnlocker.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasAspectMatch.h"
 #include "platform/ui/Image.h"
@@ -14,6 +18,8 @@
 #include "ui/panels/IntroPanel.h"
 #include "ui/panels/LoadingPanel.h"
 #include "ui/panels/MenuPanel.h"
+#include "ui/panels/MissionsPanel.h"
+#include "ui/panels/MonsterListPanel.h"
 #include "ui/panels/NoConnectionPanel.h"
 #include "ui/panels/SettingsPanel.h"
 
@@ -70,6 +76,19 @@ GameUI* GameUI::Create(GameManager* gameManager) {
     ui->menuPanel = Panels::MenuPanel::Create(c, kit, nullptr);
     ui->settingsPanel = Panels::SettingsPanel::Create(c, kit);
     ui->menuPanel->settingsPanel = ui->settingsPanel;
+    GameplayController* hub = gameManager ? gameManager->gameplayController : nullptr;
+    MissionsController* missions = hub ? hub->missionsController : nullptr;
+    ui->missionsPanel = Panels::MissionsPanel::Create(c, kit, missions);
+    ui->monsterListPanel = Panels::MonsterListPanel::Create(
+        c, kit, hub ? dynamic_cast<MonstersManager*>(hub->monstersManager) : nullptr);
+    Panels::MissionsPanel* missionsPanel = ui->missionsPanel;
+    Panels::MonsterListPanel* monsterList = ui->monsterListPanel;
+    ui->menuPanel->onOpenMissions = [missionsPanel] { missionsPanel->AnimateOpen(); };
+    ui->menuPanel->onOpenMonsterList = [monsterList] { monsterList->OpenMonsterList(); };
+    if (missions) {
+        engine::Ref<MissionsController> ref(missions);
+        ui->menuPanel->showIndicator = [ref] { return ref && ref->IsIndicatorVisible(); };
+    }
     ui->finishSuccessPanel = Panels::FinishSuccessPanel::Create(c, kit);
     ui->finishFailPanel = Panels::FinishFailPanel::Create(c, kit);
     ui->noConnectionPanel = Panels::NoConnectionPanel::Create(c, kit);
@@ -77,6 +96,18 @@ GameUI* GameUI::Create(GameManager* gameManager) {
     ui->introPanel = IntroPanel::Create(c, kit);
     ui->loadingPanel = Panels::LoadingPanel::Create(c, kit);
     ui->fadePanel = BuildFadePanel(c);
+
+    // The unlocker lives on the canvas, so it follows every run even while its bar is hidden.
+    auto* unlocker = canvas->gameObject()->AddComponent<MonsterUnlocker>();
+    unlocker->canvasGroup = ui->finishSuccessPanel->unlockGroup;
+    unlocker->slider = ui->finishSuccessPanel->unlockSlider;
+    unlocker->percentText = ui->finishSuccessPanel->unlockPercentText;
+    unlocker->fillImage = ui->finishSuccessPanel->unlockFillImage;
+    if (auto* monsters = hub ? dynamic_cast<MonstersManager*>(hub->monstersManager) : nullptr;
+        monsters && monsters->monstersData)
+        for (const FollowerCreationData& f : monsters->monstersData->followers)
+            unlocker->monsterSprites.push_back({f.type, f.sprite});
+    ui->monsterUnlocker = unlocker;
 
     auto* manager = canvas->gameObject()->AddComponent<UIManager>();
     manager->gameManager = gameManager;

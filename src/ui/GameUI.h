@@ -7,7 +7,8 @@
 
 namespace Game {
 class GameManager;
-}
+class MonsterUnlocker;
+} // namespace Game
 
 namespace Game::UI {
 
@@ -21,6 +22,8 @@ class FinishSuccessPanel;
 class GameplayPanel;
 class LoadingPanel;
 class MenuPanel;
+class MissionsPanel;
+class MonsterListPanel;
 class NoConnectionPanel;
 class SettingsPanel;
 } // namespace Panels
@@ -37,12 +40,15 @@ public:
     Panels::LoadingPanel* loadingPanel = nullptr;
     Panels::MenuPanel* menuPanel = nullptr;
     Panels::SettingsPanel* settingsPanel = nullptr;
+    Panels::MissionsPanel* missionsPanel = nullptr;
+    Panels::MonsterListPanel* monsterListPanel = nullptr;
     Panels::GameplayPanel* gameplayPanel = nullptr;
     Panels::FinishSuccessPanel* finishSuccessPanel = nullptr;
     Panels::FinishFailPanel* finishFailPanel = nullptr;
     Panels::NoConnectionPanel* noConnectionPanel = nullptr;
     Panels::ArcadeIdlePanel* arcadeIdlePanel = nullptr;
     Panels::FadePanel* fadePanel = nullptr;
+    MonsterUnlocker* monsterUnlocker = nullptr;
 
     // Safe inside a scene build: the components wake once the whole scene exists.
     static GameUI* Create(GameManager* gameManager);

@@ -5,6 +5,8 @@
 #include "game/arcade/CollectPoint.h"
 #include "game/battle/FinishController.h"
 #include "game/progression/GemCurrencyController.h"
+#include "game/progression/MissionsController.h"
+#include "game/progression/MonsterUnlocker.h"
 #include "game/runner/PlayerController.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "platform/audio/AudioSource.h"
@@ -21,6 +23,8 @@
 #include "ui/panels/GameplayPanel.h"
 #include "ui/panels/LoadingPanel.h"
 #include "ui/panels/MenuPanel.h"
+#include "ui/panels/MissionsPanel.h"
+#include "ui/panels/MonsterListPanel.h"
 #include "ui/panels/NoConnectionPanel.h"
 #include "ui/panels/SettingsPanel.h"
 
@@ -52,6 +56,7 @@ TEST(Panels, StartUpShowsLoadingThenTheMenuWithTheLevelNumber) {
     EXPECT_TRUE(ui->menuPanel->IsShown());
     EXPECT_FALSE(ui->loadingPanel->IsShown());
     EXPECT_FALSE(ui->loadingPanel->isFirstLoad());
+    EXPECT_EQ(ui->menuPanel->levelText->text(), "2");
     StartRun(game);
     EXPECT_TRUE(ui->gameplayPanel->IsShown());
     EXPECT_FALSE(ui->menuPanel->gameObject()->activeSelf());
@@ -337,4 +342,70 @@ TEST(Panels, TutorialLevelTeachesCardPlacementUntilTheNextTouch) {
         EXPECT_FALSE(panel->cardPlacementTutorial->activeSelf());
         EXPECT_FALSE(panel->isTutorialActive());
     }
+}
+
+TEST(Panels, MissionsScreenClaimsAMissionThenItsRewardByTaps) {
+    PanelGame game(3);
+    ASSERT_TRUE(game.reachedMenu);
+    game.Settle();
+    UI::GameUI* ui = game.ui();
+    UI::Panels::MenuPanel* menu = ui->menuPanel;
+    ASSERT_TRUE(menu->missionsButton->activeSelf());
+    game.Press(menu->missionsButton->GetComponent<engine::Button>());
+    UI::Panels::MissionsPanel* screen = ui->missionsPanel;
+    ASSERT_TRUE(screen->IsShown());
+    game.ads()->CloseOverlay();
+    game.Run(2);
+    MissionsController* missions = game.hub()->missionsController;
+    const Mission& first = *missions->activeMissions()[0];
+    EXPECT_EQ(screen->missionItems[0].titleText->text(), first.title);
+    EXPECT_TRUE(screen->missionItems[0].goButton->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->rewardItems[0].claimButton->gameObject()->activeSelf());
+
+    missions->ProgressOnMission(first.missionType, first.amount);
+    EXPECT_EQ(screen->missionItems[0].descriptionText->text(), "Mission Completed");
+    ASSERT_TRUE(screen->missionItems[0].claimButton->gameObject()->activeSelf());
+    game.Press(screen->missionItems[0].claimButton);
+    EXPECT_TRUE(screen->missionItems[0].claimedImage->activeSelf());
+    ASSERT_TRUE(screen->rewardItems[0].claimButton->gameObject()->activeSelf());
+    const int gems = game.hub()->gemCurrencyController->GetGemHeld();
+    game.Press(screen->rewardItems[0].claimButton);
+    EXPECT_EQ(game.hub()->gemCurrencyController->GetGemHeld(), gems + missions->RewardAt(0)->amount);
+    EXPECT_TRUE(screen->rewardItems[0].claimedImage->activeSelf());
+
+    game.Press(screen->missionItems[1].goButton);
+    EXPECT_FALSE(screen->IsShown());
+    EXPECT_EQ(game.State(), GameState::Menu);
+}
+
+TEST(Panels, MonsterListShowsEveryKindWeakestFirstAndOpensUnlockedOnes) {
+    PanelGame game(3);
+    ASSERT_TRUE(game.reachedMenu);
+    game.Settle();
+    UI::GameUI* ui = game.ui();
+    game.Press(ui->menuPanel->monsterButton->GetComponent<engine::Button>());
+    UI::Panels::MonsterListPanel* list = ui->monsterListPanel;
+    ASSERT_TRUE(list->IsShown());
+    const auto& items = list->items();
+    ASSERT_FALSE(items.empty());
+    for (size_t i = 1; i < items.size(); ++i)
+        EXPECT_LE(items[i - 1].power, items[i].power);
+    ASSERT_FALSE(MonsterUnlocker::unlockableMonsters.empty());
+    const UnlockableMonster& firstLocked = MonsterUnlocker::unlockableMonsters.front();
+    auto item = [&](FollowerType t) {
+        for (const auto& it : list->items())
+            if (it.followerType == t) return &it;
+        return static_cast<const UI::Panels::MonsterListPanel::MonsterUnlockItem*>(nullptr);
+    };
+    ASSERT_NE(item(firstLocked.type), nullptr);
+    EXPECT_FALSE(item(firstLocked.type)->unlocked); // level 3 opens no kind of the order yet
+    EXPECT_TRUE(item(firstLocked.type)->lockImage->activeSelf());
+    MonsterUnlocker::OnMonsterUnlock.Raise(firstLocked);
+    EXPECT_TRUE(item(firstLocked.type)->unlocked);
+    EXPECT_FALSE(item(firstLocked.type)->lockImage->activeSelf());
+    game.ads()->CloseOverlay();
+    game.ads()->CloseBigNative();
+    game.Run(2);
+    game.Press(list->turnOffButton);
+    EXPECT_FALSE(list->IsShown());
 }

@@ -27,6 +27,8 @@
 #include "services/ads/ZeltoSDKManager.h"
 #include "ui/GameUI.h"
 #include "ui/panels/MenuPanel.h"
+#include "ui/panels/MissionsPanel.h"
+#include "ui/panels/MonsterListPanel.h"
 #include "ui/panels/SettingsPanel.h"
 
 using namespace Game;
@@ -138,6 +140,23 @@ TEST_F(PanelShots, EveryPanelOfARunInPortrait) {
     for (int i = 0; i < 10; ++i)
         host->Step();
     Shot("menu", 0.5f, 0.5f);
+    ui()->missionsPanel->AnimateOpen();
+    host->Step();
+    CloseAds();
+    for (int i = 0; i < 10; ++i)
+        host->Step();
+    Shot("missions", 0.5f, 0.5f);
+    ui()->missionsPanel->AnimateClose();
+    ui()->monsterListPanel->OpenMonsterList();
+    host->Step();
+    CloseAds();
+    for (int i = 0; i < 90; ++i)
+        host->Step();
+    Shot("monster-list", 0.5f, 0.5f);
+    ui()->monsterListPanel->CloseMonsterList();
+    CloseAds();
+    for (int i = 0; i < 5; ++i)
+        host->Step();
 
     gm()->CheckConnectionAndStartGameplay();
     for (int i = 0; i < 90; ++i)

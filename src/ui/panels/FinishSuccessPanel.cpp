@@ -13,7 +13,10 @@
 #include "persistence/RemoteConfigValues.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "services/ads/ZeltoSDKManager.h"
 #include "ui/UIKit.h"
@@ -53,6 +56,33 @@ FinishSuccessPanel* FinishSuccessPanel::Create(engine::Transform* canvas, UIKit&
     engine::RectTransform* amount = UIKit::Box("Amount", row->transform(), {0.5f, 0.5f}, {70, 0}, {360, 160});
     engine::Text* gemText = UIKit::Title(amount->transform(), "+", 110.0f, Palette::Gold, Palette::Ink);
 
+    // The bar toward the next monster kind (driven by the unlocker that GameUI wires to it).
+    engine::RectTransform* unlock = UIKit::Box("MonsterUnlock", r, {0.5f, 0.5f}, {0, -190}, {820, 210});
+    auto* unlockGroup = unlock->gameObject()->AddComponent<engine::CanvasGroup>();
+    unlockGroup->SetBlocksRaycasts(false);
+    unlockGroup->SetAlpha(0.0f);
+    UIKit::Fill(unlock, Color(1, 1, 1, 0.94f), 50.0f);
+    engine::RectTransform* disc =
+        UIKit::Box("Monster", unlock->transform(), {0.0f, 0.5f}, {110, 0}, {170, 170});
+    engine::Image* fillImage = UIKit::Fill(disc, Palette::Purple, 40.0f);
+    kit.IconImage(disc->transform(), Icon::Monster, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    engine::RectTransform* caption =
+        UIKit::Box("Caption", unlock->transform(), {0.0f, 1.0f}, {470, -55}, {560, 60});
+    UIKit::Label(caption->transform(), "NEW MONSTER", 44.0f, Palette::SoftInk, engine::TextAnchor::MiddleLeft)
+        ->SetBold(true);
+    engine::RectTransform* bar = UIKit::Box("Bar", unlock->transform(), {0.0f, 0.0f}, {470, 70}, {560, 64});
+    UIKit::Fill(bar, Color(0.82f, 0.85f, 0.93f, 1.0f), 32.0f);
+    engine::RectTransform* fillArea = UIKit::Stretch("Fill Area", bar->transform(), {6, 6}, {-6, -6});
+    engine::RectTransform* fill = UIKit::Stretch("Fill", fillArea->transform());
+    UIKit::Fill(fill, Palette::Purple, 26.0f);
+    auto* slider = bar->gameObject()->AddComponent<engine::Slider>();
+    slider->SetRange(0.0f, 1.0f);
+    slider->SetFillRect(fill);
+    slider->SetInteractable(false);
+    slider->transition = engine::Selectable::Transition::None;
+    engine::RectTransform* percent = UIKit::Stretch("Percent", bar->transform());
+    engine::Text* percentText = UIKit::Title(percent->transform(), "0%", 44.0f);
+
     UIKit::ButtonParts next = kit.MakeButton(r, "Next", "NEXT", {0.5f, 0.0f}, {0, 430}, {600, 170},
                                              Palette::Green, Icon::Play, 80.0f);
 
@@ -60,6 +90,10 @@ FinishSuccessPanel* FinishSuccessPanel::Create(engine::Transform* canvas, UIKit&
     panel->passButton = next.button;
     panel->gemEarnedText = gemText;
     panel->gemRow = row->gameObject();
+    panel->unlockGroup = unlockGroup;
+    panel->unlockSlider = slider;
+    panel->unlockPercentText = percentText;
+    panel->unlockFillImage = fillImage;
     next.button->onClick.Subscribe([panel] { panel->Pass(); });
     return panel;
 }

@@ -6,6 +6,9 @@
 
 namespace engine {
 class Button;
+class CanvasGroup;
+class Image;
+class Slider;
 class Text;
 class Transform;
 } // namespace engine
@@ -30,6 +33,11 @@ public:
     engine::Text* gemEarnedText = nullptr;
     // The reward row that holds the label and its gem icon.
     engine::GameObject* gemRow = nullptr;
+    // The next-monster bar's parts, for the monster unlocker.
+    engine::CanvasGroup* unlockGroup = nullptr;
+    engine::Slider* unlockSlider = nullptr;
+    engine::Text* unlockPercentText = nullptr;
+    engine::Image* unlockFillImage = nullptr;
 
     static FinishSuccessPanel* Create(engine::Transform* canvas, UIKit& kit);
 

@@ -2,7 +2,6 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
-#include "game/flow/LevelTextSetter.h"
 #include "persistence/LevelSaveData.h"
 #include "persistence/RemoteConfigValues.h"
 #include "platform/ui/Button.h"
@@ -41,7 +40,6 @@ MenuPanel* MenuPanel::Create(engine::Transform* canvas, UIKit& kit, SettingsPane
     engine::RectTransform* number =
         UIKit::Box("Number", badge->transform(), {0.5f, 0.5f}, {110, 0}, {150, 110});
     engine::Text* levelText = UIKit::Title(number->transform(), "1", 84.0f, Palette::Gold, Palette::Ink);
-    badge->gameObject()->AddComponent<LevelTextSetter>()->text = levelText;
 
     UIKit::ButtonParts gear =
         kit.MakeButton(r, "Settings", "", {1.0f, 1.0f}, {-110, -150}, {140, 140}, Palette::Blue, Icon::Gear);
@@ -51,7 +49,7 @@ MenuPanel* MenuPanel::Create(engine::Transform* canvas, UIKit& kit, SettingsPane
     column->SetRect({0, 1}, {0, 1}, {130, -560}, {200, 700});
     column->SetPivot({0.5f, 1.0f});
     auto* layout = column->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
-    layout->SetSpacing(28);
+    layout->SetSpacing(80);
     layout->SetChildForceExpand(false, false);
     layout->SetChildControlSize(false, false);
     auto feature = [&](const char* name, const char* label, Icon icon, Color color) {
@@ -67,11 +65,23 @@ MenuPanel* MenuPanel::Create(engine::Transform* canvas, UIKit& kit, SettingsPane
 
     auto* panel = root->gameObject()->AddComponent<MenuPanel>();
     panel->settingsButton = gear.button;
+    panel->levelText = levelText;
     panel->settingsPanel = settings;
     panel->featureColumn = column->transform();
-    // Their screens open from here once they are part of the game; until then they stay hidden.
-    monsters.rect->gameObject()->SetActive(false);
-    missions.rect->gameObject()->SetActive(false);
+    panel->monsterButton = monsters.rect->gameObject();
+    panel->missionsButton = missions.rect->gameObject();
+    // The red dot that says a mission or a reward can be claimed.
+    engine::RectTransform* dot =
+        UIKit::Box("Indicator", missions.rect->transform(), {1, 1}, {-12, -12}, {56, 56});
+    UIKit::Fill(dot, Palette::Red, 28.0f);
+    UIKit::Title(dot->transform(), "!", 44.0f, Color::white(), Color(0.45f, 0.05f, 0.05f, 1));
+    panel->missionsIndicator = dot->gameObject();
+    monsters.button->onClick.Subscribe([panel] {
+        if (panel->onOpenMonsterList) panel->onOpenMonsterList();
+    });
+    missions.button->onClick.Subscribe([panel] {
+        if (panel->onOpenMissions) panel->onOpenMissions();
+    });
     gear.button->onClick.Subscribe([panel] { panel->ShowSettingsPanel(); });
     return panel;
 }
@@ -98,10 +108,12 @@ void MenuPanel::CheckButtons() {
     SetShown(cardFrameButton, level >= RemoteConfigValues::cardFrameButtonUnlockLevel);
     SetShown(badgeButton, level > 7);
     SetShown(missionsButton, level >= RemoteConfigValues::missionsButtonUnlockLevel);
+    if (missionsIndicator && showIndicator) missionsIndicator->SetActive(showIndicator());
 }
 
 void MenuPanel::OnShowPanel() {
     UIPanel::OnShowPanel();
+    if (levelText) levelText->SetText(std::to_string(Save::LevelSaveData::GetLevel()));
     CheckButtons();
     gameObject()->SetActive(true);
     RefreshNativeLucency();

@@ -3,11 +3,14 @@
 // settings card, the level number, and the feature buttons that appear as the
 // level number reaches their unlock level. A feature button left empty (its
 // screen is not part of the game yet) stays hidden.
+#include <functional>
+
 #include "ui/UIPanel.h"
 
 namespace engine {
 class Button;
 class GameObject;
+class Text;
 class Transform;
 } // namespace engine
 
@@ -28,12 +31,17 @@ public:
     // The full-screen start area, wired in the scene; it sits below every button of the menu.
     engine::GameObject* tapToStartButton = nullptr;
     engine::Button* settingsButton = nullptr;
+    engine::Text* levelText = nullptr;
     SettingsPanel* settingsPanel = nullptr;
     engine::GameObject* monsterButton = nullptr;
     engine::GameObject* skinButton = nullptr;
     engine::GameObject* cardFrameButton = nullptr;
     engine::GameObject* badgeButton = nullptr;
     engine::GameObject* missionsButton = nullptr;
+    engine::GameObject* missionsIndicator = nullptr;
+    // What the feature buttons open, and whether the missions have something to claim.
+    std::function<void()> onOpenMonsterList, onOpenMissions;
+    std::function<bool()> showIndicator;
     // Where the feature buttons stack, top to bottom, on the left edge.
     engine::Transform* featureColumn = nullptr;
 

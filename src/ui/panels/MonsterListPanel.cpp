@@ -1,0 +1,186 @@
+#include "ui/panels/MonsterListPanel.h"
+
+#include <algorithm>
+
+#include "game/battle/MonstersManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/progression/MonsterUnlocker.h"
+#include "persistence/RemoteConfig.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "services/ads/ZeltoSDKManager.h"
+#include "services/analytics/Analytics.h"
+#include "ui/UIKit.h"
+
+namespace Game::UI::Panels {
+
+using engine::Color;
+
+namespace {
+constexpr engine::Vector2 kCell{215, 270};
+constexpr int kColumns = 4;
+constexpr Color kLockedBg{0.5f, 0.5f, 0.5f, 1.0f};
+constexpr Color kLockedMonster{0.65f, 0.65f, 0.65f, 1.0f};
+
+ZeltoSDKManager* Ads() {
+    GameManager* gm = GameManager::Instance;
+    return gm && gm->gameplayController ? gm->gameplayController->zeltoSDKManager : nullptr;
+}
+} // namespace
+
+MonsterListPanel* MonsterListPanel::Create(engine::Transform* canvas, UIKit& kit, MonstersManager* monsters) {
+    engine::RectTransform* root = UIKit::Stretch("MonsterListPanel", canvas);
+    UIKit::Fill(root, Palette::Dim, 0.0f, true);
+    engine::RectTransform* card = UIKit::Box("Card", root->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 1640});
+    kit.CardPanel(card);
+    engine::Transform* c = card->transform();
+    engine::RectTransform* ribbon = UIKit::Box("Header", c, {0.5f, 1.0f}, {0, 0}, {620, 140});
+    UIKit::Fill(ribbon, Palette::Purple, 40.0f);
+    UIKit::Title(ribbon->transform(), "MONSTERS", 76.0f, Color::white(), Color(0.3f, 0.12f, 0.5f, 1));
+    UIKit::ButtonParts close =
+        kit.MakeButton(c, "Close", "", {1.0f, 1.0f}, {-30, -30}, {120, 120}, Palette::Red, Icon::Close);
+
+    // A vertical scroll view of the cards, four to a row.
+    engine::RectTransform* view = UIKit::Stretch("Scroll View", c, {30, 30}, {-30, -120});
+    UIKit::Fill(view, Color(0.93f, 0.95f, 1.0f, 1.0f), 30.0f, true);
+    view->gameObject()->AddComponent<engine::RectMask>();
+    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    engine::RectTransform* content = engine::RectTransform::Create("Content", view->transform());
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1.0f});
+    content->SetSizeDelta({0, 0});
+    auto* grid = content->gameObject()->AddComponent<engine::GridLayoutGroup>();
+    grid->SetCellSize(kCell);
+    grid->SetSpacing({16, 20});
+    grid->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount, kColumns);
+    grid->SetPadding({20, 20, 24, 24});
+    scroll->SetContent(content);
+
+    auto* panel = root->gameObject()->AddComponent<MonsterListPanel>();
+    panel->monstersManager = monsters;
+    panel->monsterContent = content;
+    panel->turnOffButton = close.button;
+    panel->header = ribbon->gameObject();
+    panel->_kit = &kit;
+    close.button->onClick.Subscribe([panel] { panel->CloseMonsterList(); });
+    root->gameObject()->SetActive(false);
+    return panel;
+}
+
+void MonsterListPanel::Awake() {
+    _remoteToken = RemoteConfig::OnRemoteConfigFinished.Subscribe([this](bool) { InitMonsterList(); });
+    _unlockToken =
+        MonsterUnlocker::OnMonsterUnlock.Subscribe([this](const UnlockableMonster& m) { UnlockMonster(m); });
+    InitMonsterList();
+}
+
+void MonsterListPanel::OnDestroy() {
+    RemoteConfig::OnRemoteConfigFinished.Unsubscribe(_remoteToken);
+    MonsterUnlocker::OnMonsterUnlock.Unsubscribe(_unlockToken);
+}
+
+void MonsterListPanel::SetContent(MonsterUnlockItem& item, bool unlocked) {
+    item.unlocked = unlocked;
+    if (item.bgImage) item.bgImage->SetColor(unlocked ? item.bgColor : kLockedBg);
+    if (item.monster) item.monster->SetColor(unlocked ? item.monsterColor : kLockedMonster);
+    if (item.lockImage) item.lockImage->SetActive(!unlocked);
+}
+
+void MonsterListPanel::InitMonsterList() {
+    if (!monsterContent || !monstersManager || !_kit) return;
+    for (MonsterUnlockItem& item : _items)
+        if (item.root) engine::Object::Destroy(item.root);
+    _items.clear();
+    UIKit& kit = *_kit;
+    for (int v = 0; v < FollowerController::kFollowerTypeCount; ++v) {
+        const auto type = static_cast<FollowerType>(v);
+        const FollowerCreationData* data = monstersManager->GetFollowerCreationDataOfType(type, false, false);
+        if (!data || data->type != type) continue;
+        MonsterUnlockItem item;
+        item.followerType = type;
+        item.power = data->power;
+        item.bgColor = data->model.primary;
+        item.monsterColor = Color::white();
+        engine::RectTransform* cell =
+            engine::RectTransform::Create("MonsterUnlockItem", monsterContent->transform());
+        cell->SetSizeDelta(kCell);
+        item.root = cell->gameObject();
+        UIKit::Fill(cell, Color(0.2f, 0.22f, 0.35f, 0.25f), 28.0f);
+        engine::RectTransform* face = UIKit::Stretch("Face", cell->transform(), {6, 10}, {-6, -6});
+        item.bgImage = UIKit::Fill(face, item.bgColor, 24.0f);
+        item.monster = kit.IconImage(face->transform(), Icon::Monster, {0.5f, 1.0f}, {0, -95}, {150, 150});
+        engine::RectTransform* name = UIKit::Box("Name", face->transform(), {0.5f, 0.0f}, {0, 32}, {190, 50});
+        UIKit::Title(name->transform(), data->name, 34.0f, Color::white(), Color(0.1f, 0.1f, 0.2f, 1));
+        engine::RectTransform* power =
+            UIKit::Box("Power", face->transform(), {1.0f, 1.0f}, {-30, -30}, {64, 64});
+        UIKit::Fill(power, Palette::Red, 32.0f);
+        UIKit::Title(power->transform(), std::to_string(data->power), 36.0f, Color::white(),
+                     Color(0.4f, 0.05f, 0.05f, 1));
+        engine::RectTransform* lock = UIKit::Stretch("Lock", face->transform());
+        UIKit::Fill(lock, Color(0.1f, 0.1f, 0.15f, 0.35f), 24.0f);
+        kit.IconImage(lock->transform(), Icon::Lock, {0.5f, 0.5f}, {0, 20}, {110, 110},
+                      Color(1, 1, 1, 0.95f));
+        item.lockImage = lock->gameObject();
+        SetContent(item, MonsterUnlocker::IsUnlocked(type));
+        _items.push_back(item);
+    }
+    std::stable_sort(
+        _items.begin(), _items.end(),
+        [](const MonsterUnlockItem& a, const MonsterUnlockItem& b) { return a.power < b.power; });
+    for (MonsterUnlockItem& item : _items)
+        item.root->transform()->SetAsLastSibling();
+    const int rows = (static_cast<int>(_items.size()) + kColumns - 1) / kColumns;
+    monsterContent->SetSizeDelta({0, 48.0f + static_cast<float>(rows) * (kCell.y + 20.0f)});
+}
+
+void MonsterListPanel::UnlockMonster(const UnlockableMonster& monster) {
+    for (MonsterUnlockItem& item : _items)
+        if (item.followerType == monster.type) {
+            SetContent(item, true);
+            return;
+        }
+}
+
+void MonsterListPanel::OpenMonsterList() {
+    if (ZeltoSDKManager* ads = Ads()) {
+        ads->ShowInterAd();
+        ads->ShowBigNative();
+    }
+    Analytics::DesignEvent("MonsterListOpened");
+    gameObject()->SetActive(true);
+    ShowPanel();
+    // The cards grow in one after another.
+    for (size_t i = 0; i < _items.size(); ++i) {
+        engine::Transform* t = _items[i].root->transform();
+        t->SetLocalScale({0, 0, 0});
+        engine::Tweens::ScaleTo(t, 1.0f, 0.4f)
+            .SetDelay(0.05f * static_cast<float>(i + 1))
+            .SetEase(engine::Ease::OutBack)
+            .SetUpdate(true);
+    }
+}
+
+void MonsterListPanel::CloseMonsterList() {
+    if (ZeltoSDKManager* ads = Ads()) ads->HideBigNativeShowBanner();
+    HidePanel();
+}
+
+void MonsterListPanel::OnHidePanel(bool faded) {
+    UIPanel::OnHidePanel(faded);
+    for (MonsterUnlockItem& item : _items) {
+        engine::Tweens::Kill(item.root->transform());
+        item.root->transform()->SetLocalScale({1, 1, 1});
+    }
+    gameObject()->SetActive(false);
+}
+
+} // namespace Game::UI::Panels
