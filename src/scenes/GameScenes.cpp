@@ -4,6 +4,7 @@
 #include "content/LevelSystems.h"
 #include "game/arcade/ArcadeIdleCurrency.h"
 #include "game/battle/FollowerController.h"
+#include "game/flow/EnvironmentController.h"
 #include "game/flow/GameAudioLink.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
@@ -119,6 +120,14 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
 
     // Levels, the monster catalogue and the scene-wide pools.
     LevelSystems* levels = LevelSystems::Create(content, root->transform(), gameplay);
+    // Sky and fog follow the arena of the level being built.
+    auto* environment =
+        GameObject::Create("EnvironmentController", root->transform())->AddComponent<EnvironmentController>();
+    environment->levelsToUnlockArenas = content->environment.levelsToUnlockArenas;
+    for (const ArenaRecord& a : content->environment.arenas)
+        environment->arenas.push_back({a.sky, a.fog});
+    environment->levelController = levels->levelController;
+    levels->levelController->environmentController = environment;
     gm->collectablePool = levels->collectablePool;
     gm->splineMeshPool = levels->splineMeshPool;
     gm->monsterParticlePools = levels->monsterParticlePools;

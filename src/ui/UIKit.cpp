@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "common/ButtonAnimator.h"
 #include "platform/math/Mathf.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -343,7 +344,7 @@ Image* UIKit::IconImage(engine::Transform* parent, Icon icon, Vector2 anchor, Ve
 
 UIKit::ButtonParts UIKit::MakeButton(engine::Transform* parent, std::string_view name, std::string_view text,
                                      Vector2 anchor, Vector2 position, Vector2 size, Color color, Icon icon,
-                                     float fontSize) {
+                                     float fontSize, bool pressAnimation) {
     ButtonParts b;
     const float radius = std::fmin(size.y * 0.5f, 34.0f);
     b.rect = Box(name, parent, anchor, position, size);
@@ -374,6 +375,7 @@ UIKit::ButtonParts UIKit::MakeButton(engine::Transform* parent, std::string_view
     }
     b.button = b.rect->gameObject()->AddComponent<engine::Button>();
     b.button->SetTargetGraphic(b.face);
+    if (pressAnimation) b.rect->gameObject()->AddComponent<ButtonAnimator>()->CreatePlaceholder();
     return b;
 }
 

@@ -99,10 +99,12 @@ public:
                              engine::Vector2 position, engine::Vector2 size,
                              engine::Color color = engine::Color::white());
 
-    // A pressable button: lip, face, optional icon on the left (or centred without text).
+    // A pressable button: lip, face, optional icon on the left (or centred without text); it shrinks
+    // while pressed, with a haptic tick, unless pressAnimation is off.
     ButtonParts MakeButton(engine::Transform* parent, std::string_view name, std::string_view text,
                            engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
-                           engine::Color color, Icon icon = Icon::Count, float fontSize = 56.0f);
+                           engine::Color color, Icon icon = Icon::Count, float fontSize = 56.0f,
+                           bool pressAnimation = true);
     // Recolours a button made by MakeButton.
     static void SetButtonColor(const ButtonParts& parts, engine::Color color);
 

@@ -28,7 +28,9 @@ ZeltoSDKManager* Ads() {
 UIKit::ButtonParts SwitchRow(engine::Transform* card, UIKit& kit, const char* name, const char* caption,
                              float y, Icon icon) {
     UIKit::ButtonParts b =
-        kit.MakeButton(card, name, "", {0.5f, 0.5f}, {-230, y}, {170, 150}, Palette::Green, icon);
+        // No press tick of its own: the vibration switch decides alone whether it buzzes.
+        kit.MakeButton(card, name, "", {0.5f, 0.5f}, {-230, y}, {170, 150}, Palette::Green, icon, 56.0f,
+                       false);
     engine::RectTransform* label = UIKit::Box("Caption", card, {0.5f, 0.5f}, {110, y}, {420, 120});
     UIKit::Label(label->transform(), caption, 60.0f, Palette::Ink, engine::TextAnchor::MiddleLeft)
         ->SetBold(true);

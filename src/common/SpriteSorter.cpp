@@ -1,0 +1,61 @@
+#include "common/SpriteSorter.h"
+
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace Game {
+
+void SpriteSorter::Awake() {
+    _frameRate = refreshRate > 0.0f ? 1.0f / refreshRate : 5.0f;
+    if (renderer) _originalOrder = renderer->sortingOrder;
+    _isCardPlayable = isArcadeIdle || (cardController && cardController->isPlayable());
+    if (gameplayStarted) _startedToken = gameplayStarted->Subscribe([this] { Sort(); });
+    if (levelLoaded) _loadedToken = levelLoaded->Subscribe([this](int) { SortByDistance(); });
+}
+
+void SpriteSorter::OnDestroy() {
+    if (gameplayStarted) gameplayStarted->Unsubscribe(_startedToken);
+    if (levelLoaded) levelLoaded->Unsubscribe(_loadedToken);
+}
+
+void SpriteSorter::Start() {
+    Sort();
+}
+
+void SpriteSorter::Update() {
+    if (!isDynamic || !renderer || !renderer->isVisible()) return;
+    const int every = static_cast<int>(_frameRate);
+    if (every > 0 && engine::Time::frameCount() % every == 0) Sort();
+}
+
+void SpriteSorter::Sort() {
+    if (!renderer) return;
+    if (isArcadeIdle) {
+        const float height = transformParent ? transformParent->position().y : 0.0f;
+        renderer->sortingOrder = _originalOrder + static_cast<int>(height * 100.0f);
+        return;
+    }
+    if (_isCardPlayable) {
+        engine::Transform* cam = cameraTransform;
+        if (!cam && engine::Camera::main()) cam = engine::Camera::main()->transform();
+        const float depth =
+            cam ? std::fabs(engine::Vector3::Dot(cam->forward(), renderer->transform()->position())) : 0.0f;
+        renderer->sortingOrder = (_originalOrder - static_cast<int>(depth)) * 30 + SPRITESORTINDEX;
+        return;
+    }
+    SortByDistance();
+}
+
+void SpriteSorter::SortByDistance() {
+    if (!renderer || !cardController || _isCardPlayable || isArcadeIdle) return;
+    if (cardController->finishStarted()) return;
+    if (cardController->distance() == 0.0f) cardController->RecalculateDistance();
+    renderer->sortingOrder =
+        _originalOrder + SPRITESORTINDEX - static_cast<int>(cardController->distance() * 200.0f);
+}
+
+} // namespace Game

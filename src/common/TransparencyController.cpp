@@ -1,0 +1,37 @@
+#include "common/TransparencyController.h"
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Renderer.h"
+
+namespace Game {
+
+void TransparencyController::Awake() {
+    if (!gameplayStarted) return;
+    _startedToken = gameplayStarted->Subscribe([this] {
+        _target = engine::Ref<engine::Transform>(currentRunner ? currentRunner() : nullptr);
+        _follow = _target.Get() != nullptr;
+    });
+}
+
+void TransparencyController::OnDestroy() {
+    if (gameplayStarted) gameplayStarted->Unsubscribe(_startedToken);
+}
+
+void TransparencyController::Update() {
+    if (!_follow || engine::Time::frameCount() % 3 != 0) return;
+    engine::Transform* runner = _target.Get();
+    if (!runner) return;
+    const engine::Vector3 d = transform()->position() - runner->position();
+    if (d.magnitude() < kNearDistance && engine::Vector3::Dot(d, runner->forward()) < -kBehindDistance)
+        MakeObjectTransparent();
+}
+
+void TransparencyController::MakeObjectTransparent() {
+    _follow = false;
+    _isDeactivated = true;
+    for (const MaterialChange& c : materialChanges)
+        if (c.renderer && c.material) c.renderer->SetSharedMaterial(c.material);
+}
+
+} // namespace Game

@@ -1,0 +1,51 @@
+#pragma once
+// Dresses the scene for the arena of the level being built: sky and fog by
+// arena. A designed map says at which levels a new arena begins; the arena
+// stays in force (also across restarts, under "ArenaIndex") until the next
+// listed level, and arena numbers past the last arena wrap around.
+#include <vector>
+
+#include "game/flow/LevelController.h"
+#include "persistence/SerializedDictionary.h"
+#include "platform/core/Event.h"
+#include "platform/math/Color.h"
+
+namespace Game {
+
+class EnvironmentController : public engine::Component, public LevelController::EnvironmentDresser {
+public:
+    using LevelArenaUnlockDictionary = SerializedDictionary<int, int>;
+
+    // One arena's look.
+    struct Arena {
+        engine::Color sky = engine::Color::white();
+        engine::Color fog = engine::Color::white();
+    };
+
+    // Raised when the road should take another cross-section (argument: its index).
+    static inline engine::Event<int> OnRoadMeshChanged;
+
+    LevelArenaUnlockDictionary levelsToUnlockArenas;
+    std::vector<Arena> arenas;
+    // The look when environments are switched off by the remote setting.
+    Arena defaultArena;
+    LevelController* levelController = nullptr;
+
+    void UpdateEnvironment() override;
+    // The remote configuration is final: with environments switched off, the defaults apply.
+    void Check();
+    // Applies arena `index` (wrapped into the list).
+    void Apply(int index);
+    void ApplyDefaults();
+    int lastIndex() const { return _lastIndex; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    int _lastIndex = -1;
+    engine::EventToken _remoteToken;
+};
+
+} // namespace Game
