@@ -35,6 +35,7 @@
 #include "services/audio/AudioController.h"
 #include "ui/GameUI.h"
 #include "ui/panels/ChestPanel.h"
+#include "ui/panels/FinishSuccessPanel.h"
 #include "ui/panels/MenuPanel.h"
 #include "ui/widgets/CurrencyWidget.h"
 #include "ui/widgets/TutorialHintWidget.h"
@@ -178,9 +179,9 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     for (const FollowerCreationData& f : content->monsters.followers)
         unlocker->monsterSprites.push_back({f.type, f.sprite});
     unlocker->gameplayController = gameplay;
-    GameObject::Create("MonsterListController", root->transform())
-        ->AddComponent<MonsterListController>()
-        ->monstersManager = levels->monstersManager;
+    auto* monsterList =
+        GameObject::Create("MonsterListController", root->transform())->AddComponent<MonsterListController>();
+    monsterList->monstersManager = levels->monstersManager;
     // The gold counter while playing, and the road tutorial's hint.
     UI::Widgets::CurrencyWidget* goldWidget = UI::Widgets::CurrencyWidget::Create(runnerCanvas, gold);
     goldWidget->Hide();
@@ -196,7 +197,8 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     UI::Widgets::TutorialHintWidget::Create(runnerCanvas);
 
     // The screens, one panel per game state; the menu hosts the tap area.
-    UI::GameUI* ui = UI::GameUI::Create(gm);
+    UI::GameUI* ui = UI::GameUI::Create(gm, monsterList);
+    ui->finishSuccessPanel->ShowUnlocksOf(unlocker);
     ui->menuPanel->tapToStartButton = tap->gameObject();
 }
 

@@ -1,10 +1,8 @@
 #include "ui/GameUI.h"
 
-#include "game/battle/MonstersManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/progression/MissionsController.h"
-#include "game/progression/MonsterUnlocker.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasAspectMatch.h"
 #include "platform/ui/Image.h"
@@ -60,7 +58,7 @@ Panels::FadePanel* BuildFadePanel(engine::Transform* canvas) {
 
 } // namespace
 
-GameUI* GameUI::Create(GameManager* gameManager) {
+GameUI* GameUI::Create(GameManager* gameManager, MonsterListController* monsterListController) {
     // One batch: the components wake once every field is set.
     engine::World* world = engine::World::Current();
     world->BeginBatch();
@@ -79,8 +77,7 @@ GameUI* GameUI::Create(GameManager* gameManager) {
     GameplayController* hub = gameManager ? gameManager->gameplayController : nullptr;
     MissionsController* missions = hub ? hub->missionsController : nullptr;
     ui->missionsPanel = Panels::MissionsPanel::Create(c, kit, missions);
-    ui->monsterListPanel = Panels::MonsterListPanel::Create(
-        c, kit, hub ? dynamic_cast<MonstersManager*>(hub->monstersManager) : nullptr);
+    ui->monsterListPanel = Panels::MonsterListPanel::Create(c, kit, monsterListController);
     Panels::MissionsPanel* missionsPanel = ui->missionsPanel;
     Panels::MonsterListPanel* monsterList = ui->monsterListPanel;
     ui->menuPanel->onOpenMissions = [missionsPanel] { missionsPanel->AnimateOpen(); };
@@ -96,18 +93,6 @@ GameUI* GameUI::Create(GameManager* gameManager) {
     ui->introPanel = IntroPanel::Create(c, kit);
     ui->loadingPanel = Panels::LoadingPanel::Create(c, kit);
     ui->fadePanel = BuildFadePanel(c);
-
-    // The unlocker lives on the canvas, so it follows every run even while its bar is hidden.
-    auto* unlocker = canvas->gameObject()->AddComponent<MonsterUnlocker>();
-    unlocker->canvasGroup = ui->finishSuccessPanel->unlockGroup;
-    unlocker->slider = ui->finishSuccessPanel->unlockSlider;
-    unlocker->percentText = ui->finishSuccessPanel->unlockPercentText;
-    unlocker->fillImage = ui->finishSuccessPanel->unlockFillImage;
-    if (auto* monsters = hub ? dynamic_cast<MonstersManager*>(hub->monstersManager) : nullptr;
-        monsters && monsters->monstersData)
-        for (const FollowerCreationData& f : monsters->monstersData->followers)
-            unlocker->monsterSprites.push_back({f.type, f.sprite});
-    ui->monsterUnlocker = unlocker;
 
     auto* manager = canvas->gameObject()->AddComponent<UIManager>();
     manager->gameManager = gameManager;

@@ -7,7 +7,7 @@
 
 namespace Game {
 class GameManager;
-class MonsterUnlocker;
+class MonsterListController;
 } // namespace Game
 
 namespace Game::UI {
@@ -48,10 +48,10 @@ public:
     Panels::NoConnectionPanel* noConnectionPanel = nullptr;
     Panels::ArcadeIdlePanel* arcadeIdlePanel = nullptr;
     Panels::FadePanel* fadePanel = nullptr;
-    MonsterUnlocker* monsterUnlocker = nullptr;
 
     // Safe inside a scene build: the components wake once the whole scene exists.
-    static GameUI* Create(GameManager* gameManager);
+    // The monster list screen shows the items of monsterListController (none when null).
+    static GameUI* Create(GameManager* gameManager, MonsterListController* monsterListController = nullptr);
 };
 
 } // namespace Game::UI

@@ -328,11 +328,18 @@ TEST(Panels, TutorialLevelTeachesCardPlacementUntilTheNextTouch) {
         game.Settle();
         StartRun(game);
         UI::Panels::GameplayPanel* panel = game.ui()->gameplayPanel;
+        // At normal speed throughout: the road's own tutorial may slow time at the start of the road.
+        auto runNormal = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                engine::Time::SetTimeScale(1.0f);
+                game.Run(1);
+            }
+        };
         PlayerController::OnRoadFinished.Raise();
         EXPECT_TRUE(panel->VSImage->activeSelf());
-        game.Run(60 * 2);
+        runNormal(60 * 2);
         EXPECT_FALSE(panel->tutorialTip->activeSelf()); // 2.5 s after the road's end
-        game.Run(40);
+        runNormal(40);
         EXPECT_EQ(panel->tutorialTip->activeSelf(), level == 1);
         EXPECT_EQ(panel->cardPlacementTutorial->activeSelf(), level == 1);
         if (level == 1) EXPECT_EQ(panel->tutorialTipText->text(), "填满位置，开始战斗!");

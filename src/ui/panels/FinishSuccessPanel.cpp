@@ -8,6 +8,7 @@
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
 #include "game/progression/GemCurrencyController.h"
+#include "game/progression/MonsterUnlocker.h"
 #include "persistence/LevelSaveData.h"
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
@@ -96,6 +97,14 @@ FinishSuccessPanel* FinishSuccessPanel::Create(engine::Transform* canvas, UIKit&
     panel->unlockFillImage = fillImage;
     next.button->onClick.Subscribe([panel] { panel->Pass(); });
     return panel;
+}
+
+void FinishSuccessPanel::ShowUnlocksOf(MonsterUnlocker* unlocker) {
+    if (!unlocker) return;
+    unlocker->canvasGroup = unlockGroup;
+    unlocker->slider = unlockSlider;
+    unlocker->percentText = unlockPercentText;
+    unlocker->fillImage = unlockFillImage;
 }
 
 void FinishSuccessPanel::Awake() {

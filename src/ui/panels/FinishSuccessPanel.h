@@ -13,6 +13,10 @@ class Text;
 class Transform;
 } // namespace engine
 
+namespace Game {
+class MonsterUnlocker;
+}
+
 namespace Game::UI {
 class UIKit;
 }
@@ -40,6 +44,8 @@ public:
     engine::Image* unlockFillImage = nullptr;
 
     static FinishSuccessPanel* Create(engine::Transform* canvas, UIKit& kit);
+    // Lets the unlocker fill this screen's next-monster bar.
+    void ShowUnlocksOf(MonsterUnlocker* unlocker);
 
     int lanesWon() const { return _lanesWon; }
     // Gems the shown panel pays.

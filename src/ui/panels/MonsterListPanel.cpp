@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "game/battle/MonstersManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/GameplayController.h"
-#include "game/progression/MonsterUnlocker.h"
-#include "persistence/RemoteConfig.h"
+#include "game/progression/MonsterListController.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -16,8 +13,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "services/ads/ZeltoSDKManager.h"
-#include "services/analytics/Analytics.h"
 #include "ui/UIKit.h"
 
 namespace Game::UI::Panels {
@@ -30,13 +25,10 @@ constexpr int kColumns = 4;
 constexpr Color kLockedBg{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr Color kLockedMonster{0.65f, 0.65f, 0.65f, 1.0f};
 
-ZeltoSDKManager* Ads() {
-    GameManager* gm = GameManager::Instance;
-    return gm && gm->gameplayController ? gm->gameplayController->zeltoSDKManager : nullptr;
-}
 } // namespace
 
-MonsterListPanel* MonsterListPanel::Create(engine::Transform* canvas, UIKit& kit, MonstersManager* monsters) {
+MonsterListPanel* MonsterListPanel::Create(engine::Transform* canvas, UIKit& kit,
+                                           MonsterListController* list) {
     engine::RectTransform* root = UIKit::Stretch("MonsterListPanel", canvas);
     UIKit::Fill(root, Palette::Dim, 0.0f, true);
     engine::RectTransform* card = UIKit::Box("Card", root->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 1640});
@@ -66,7 +58,7 @@ MonsterListPanel* MonsterListPanel::Create(engine::Transform* canvas, UIKit& kit
     scroll->SetContent(content);
 
     auto* panel = root->gameObject()->AddComponent<MonsterListPanel>();
-    panel->monstersManager = monsters;
+    panel->monsterList = list;
     panel->monsterContent = content;
     panel->turnOffButton = close.button;
     panel->header = ribbon->gameObject();
@@ -77,15 +69,16 @@ MonsterListPanel* MonsterListPanel::Create(engine::Transform* canvas, UIKit& kit
 }
 
 void MonsterListPanel::Awake() {
-    _remoteToken = RemoteConfig::OnRemoteConfigFinished.Subscribe([this](bool) { InitMonsterList(); });
-    _unlockToken =
-        MonsterUnlocker::OnMonsterUnlock.Subscribe([this](const UnlockableMonster& m) { UnlockMonster(m); });
-    InitMonsterList();
+    if (monsterList) {
+        _source = engine::Ref<engine::Component>(monsterList);
+        _changedToken = monsterList->OnItemsChanged.Subscribe([this] { Refresh(); });
+    }
+    Refresh();
 }
 
 void MonsterListPanel::OnDestroy() {
-    RemoteConfig::OnRemoteConfigFinished.Unsubscribe(_remoteToken);
-    MonsterUnlocker::OnMonsterUnlock.Unsubscribe(_unlockToken);
+    if (auto* list = dynamic_cast<MonsterListController*>(_source.Get()))
+        list->OnItemsChanged.Unsubscribe(_changedToken);
 }
 
 void MonsterListPanel::SetContent(MonsterUnlockItem& item, bool unlocked) {
@@ -95,20 +88,35 @@ void MonsterListPanel::SetContent(MonsterUnlockItem& item, bool unlocked) {
     if (item.lockImage) item.lockImage->SetActive(!unlocked);
 }
 
-void MonsterListPanel::InitMonsterList() {
-    if (!monsterContent || !monstersManager || !_kit) return;
+void MonsterListPanel::Refresh() {
+    if (!monsterList) return;
+    const auto& source = monsterList->items();
+    bool same = source.size() == _items.size();
+    for (size_t i = 0; same && i < source.size(); ++i)
+        same = source[i].followerType == _items[i].followerType;
+    if (!same) {
+        Rebuild();
+        return;
+    }
+    for (size_t i = 0; i < source.size(); ++i)
+        SetContent(_items[i],
+                   source[i].unlockType == MonsterListController::MonsterUnlockItem::UnlockType::Unlocked);
+}
+
+void MonsterListPanel::Rebuild() {
+    if (!monsterContent || !_kit) return;
     for (MonsterUnlockItem& item : _items)
         if (item.root) engine::Object::Destroy(item.root);
     _items.clear();
+    const MonstersManager* catalogue = monsterList->monstersManager;
     UIKit& kit = *_kit;
-    for (int v = 0; v < FollowerController::kFollowerTypeCount; ++v) {
-        const auto type = static_cast<FollowerType>(v);
-        const FollowerCreationData* data = monstersManager->GetFollowerCreationDataOfType(type, false, false);
-        if (!data || data->type != type) continue;
+    for (const MonsterListController::MonsterUnlockItem& entry : monsterList->items()) {
+        const FollowerCreationData* data =
+            catalogue ? catalogue->GetFollowerCreationDataOfType(entry.followerType, false, false) : nullptr;
         MonsterUnlockItem item;
-        item.followerType = type;
-        item.power = data->power;
-        item.bgColor = data->model.primary;
+        item.followerType = entry.followerType;
+        item.power = entry.power;
+        item.bgColor = data ? data->model.primary : Palette::Purple;
         item.monsterColor = Color::white();
         engine::RectTransform* cell =
             engine::RectTransform::Create("MonsterUnlockItem", monsterContent->transform());
@@ -119,44 +127,30 @@ void MonsterListPanel::InitMonsterList() {
         item.bgImage = UIKit::Fill(face, item.bgColor, 24.0f);
         item.monster = kit.IconImage(face->transform(), Icon::Monster, {0.5f, 1.0f}, {0, -95}, {150, 150});
         engine::RectTransform* name = UIKit::Box("Name", face->transform(), {0.5f, 0.0f}, {0, 32}, {190, 50});
-        UIKit::Title(name->transform(), data->name, 34.0f, Color::white(), Color(0.1f, 0.1f, 0.2f, 1));
+        UIKit::Title(name->transform(),
+                     data ? data->name : std::string(FollowerController::TypeName(entry.followerType)), 34.0f,
+                     Color::white(), Color(0.1f, 0.1f, 0.2f, 1));
         engine::RectTransform* power =
             UIKit::Box("Power", face->transform(), {1.0f, 1.0f}, {-30, -30}, {64, 64});
         UIKit::Fill(power, Palette::Red, 32.0f);
-        UIKit::Title(power->transform(), std::to_string(data->power), 36.0f, Color::white(),
+        UIKit::Title(power->transform(), std::to_string(entry.power), 36.0f, Color::white(),
                      Color(0.4f, 0.05f, 0.05f, 1));
         engine::RectTransform* lock = UIKit::Stretch("Lock", face->transform());
         UIKit::Fill(lock, Color(0.1f, 0.1f, 0.15f, 0.35f), 24.0f);
         kit.IconImage(lock->transform(), Icon::Lock, {0.5f, 0.5f}, {0, 20}, {110, 110},
                       Color(1, 1, 1, 0.95f));
         item.lockImage = lock->gameObject();
-        SetContent(item, MonsterUnlocker::IsUnlocked(type));
+        SetContent(item, entry.unlockType == MonsterListController::MonsterUnlockItem::UnlockType::Unlocked);
         _items.push_back(item);
     }
-    std::stable_sort(
-        _items.begin(), _items.end(),
-        [](const MonsterUnlockItem& a, const MonsterUnlockItem& b) { return a.power < b.power; });
-    for (MonsterUnlockItem& item : _items)
-        item.root->transform()->SetAsLastSibling();
     const int rows = (static_cast<int>(_items.size()) + kColumns - 1) / kColumns;
     monsterContent->SetSizeDelta({0, 48.0f + static_cast<float>(rows) * (kCell.y + 20.0f)});
 }
 
-void MonsterListPanel::UnlockMonster(const UnlockableMonster& monster) {
-    for (MonsterUnlockItem& item : _items)
-        if (item.followerType == monster.type) {
-            SetContent(item, true);
-            return;
-        }
-}
-
 void MonsterListPanel::OpenMonsterList() {
-    if (ZeltoSDKManager* ads = Ads()) {
-        ads->ShowInterAd();
-        ads->ShowBigNative();
-    }
-    Analytics::DesignEvent("MonsterListOpened");
+    if (monsterList) monsterList->OpenMonsterList(); // the interstitial, the big native and the design event
     gameObject()->SetActive(true);
+    Refresh();
     ShowPanel();
     // The cards grow in one after another.
     for (size_t i = 0; i < _items.size(); ++i) {
@@ -170,7 +164,7 @@ void MonsterListPanel::OpenMonsterList() {
 }
 
 void MonsterListPanel::CloseMonsterList() {
-    if (ZeltoSDKManager* ads = Ads()) ads->HideBigNativeShowBanner();
+    if (monsterList) monsterList->CloseMonsterList();
     HidePanel();
 }
 

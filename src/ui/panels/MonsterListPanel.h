@@ -1,8 +1,8 @@
 #pragma once
-// The monster list the menu opens: every monster kind of the catalogue as a
-// card, weakest first, coloured when open and greyed with a lock while the
-// unlock order still holds it back. A kind unlocked during play opens on the
-// list at once.
+// The monster list screen the menu opens: the list's items (every monster kind
+// of the catalogue, weakest first) as cards, coloured when open and greyed with
+// a lock while the unlock order still holds them back; they follow the list as
+// kinds open during play.
 #include <vector>
 
 #include "game/battle/FollowerController.h"
@@ -20,9 +20,8 @@ class Transform;
 } // namespace engine
 
 namespace Game {
-class MonstersManager;
-struct UnlockableMonster;
-} // namespace Game
+class MonsterListController;
+}
 
 namespace Game::UI {
 class UIKit;
@@ -43,18 +42,17 @@ public:
         engine::Color bgColor, monsterColor;
     };
 
-    MonstersManager* monstersManager = nullptr;
+    MonsterListController* monsterList = nullptr;
     engine::RectTransform* monsterContent = nullptr;
     engine::Button* turnOffButton = nullptr;
     engine::GameObject* header = nullptr;
 
-    static MonsterListPanel* Create(engine::Transform* canvas, UIKit& kit, MonstersManager* monsters);
+    static MonsterListPanel* Create(engine::Transform* canvas, UIKit& kit, MonsterListController* list);
 
     void OpenMonsterList();
     void CloseMonsterList();
-    // Rebuilds the items from the catalogue and the unlock order.
-    void InitMonsterList();
-    void UnlockMonster(const UnlockableMonster& monster);
+    // Shows the list's items: new cards when the kinds changed, else each card's state.
+    void Refresh();
     const std::vector<MonsterUnlockItem>& items() const { return _items; }
 
 protected:
@@ -64,10 +62,12 @@ protected:
 
 private:
     static void SetContent(MonsterUnlockItem& item, bool unlocked);
+    void Rebuild();
 
     UIKit* _kit = nullptr;
     std::vector<MonsterUnlockItem> _items;
-    engine::EventToken _remoteToken, _unlockToken;
+    engine::EventToken _changedToken;
+    engine::Ref<engine::Component> _source;
 };
 
 } // namespace Game::UI::Panels
