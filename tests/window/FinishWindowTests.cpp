@@ -37,6 +37,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameScenes.h"
+#include "services/ads/SimulatedAdsBridge.h"
+#include "services/ads/ZeltoSDKManager.h"
 
 using namespace Game;
 
@@ -221,6 +223,10 @@ TEST(FinishWindow, HandIsDrawnDraggedOntoTheLanesAndFought) {
         f.PlaceCard(hand[i], lanes[i]->playerCardBase);
     for (size_t i = 0; i < 3; ++i)
         ASSERT_EQ(lanes[i]->playerCardBase->cardHeld, hand[i]) << "lane " << i;
+    // The fight becoming possible brings an interstitial; the player closes it.
+    if (auto* ads = dynamic_cast<SimulatedAdsBridge*>(
+            &GameManager::Instance->gameplayController->zeltoSDKManager->bridge()))
+        ads->CloseOverlay();
     f.Run(20);
     f.Shot("finish-placed.png");
     for (BattleLaneController* lane : lanes) {
