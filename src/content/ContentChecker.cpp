@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "content/ContactCoverage.h"
 #include "content/ContentLoader.h"
 #include "content/ContentReader.h"
 #include "content/FactoryChecker.h"
@@ -61,6 +62,7 @@ public:
         CheckLevels();
         CheckRemoteLists(levelOrder, repeatingLevels);
         CheckEnvironment();
+        ContactCoverage::Check(_c, levelOrder, repeatingLevels, _d);
     }
 
 private:

@@ -38,6 +38,7 @@
 #include "ui/panels/FinishSuccessPanel.h"
 #include "ui/panels/MenuPanel.h"
 #include "ui/widgets/CurrencyWidget.h"
+#include "ui/widgets/KeyUIController.h"
 #include "ui/widgets/TutorialHintWidget.h"
 
 namespace Game {
@@ -195,6 +196,7 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
             w->Hide();
     });
     UI::Widgets::TutorialHintWidget::Create(runnerCanvas);
+    UI::Widgets::KeyUIController::Create(runnerCanvas);
 
     // The screens, one panel per game state; the menu hosts the tap area.
     UI::GameUI* ui = UI::GameUI::Create(gm, monsterList);

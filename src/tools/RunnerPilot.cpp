@@ -40,6 +40,7 @@ float RunnerPilot::Choose(PlayerController* runner) {
     static const int collectable = PhysicsLayers::NameToLayer("Collectable");
     static const int obstacle = PhysicsLayers::NameToLayer("Obstacle");
     static const int platform = PhysicsLayers::NameToLayer("Platform");
+    static const int gate = PhysicsLayers::NameToLayer("MysteryGate");
     GameManager* gm = GameManager::Instance;
     CurrencyController* gold =
         gm && gm->gameplayController ? gm->gameplayController->currencyController : nullptr;
@@ -68,6 +69,8 @@ float RunnerPilot::Choose(PlayerController* runner) {
             auto* pile = c->GetComponentInParent<CollectableController>();
             if (!pile) continue;
             weight = pile->isKey ? 3.0f : (pile->amount > 0 ? 1.0f : -4.0f);
+        } else if (layer == gate) {
+            weight = 8.0f;
         } else if (layer == obstacle || layer == platform) {
             weight = -100.0f;
         } else {

@@ -7,8 +7,10 @@
 #include "game/progression/CurrencyController.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/InputHandler.h"
+#include "game/runner/MysteryGateController.h"
 #include "game/runner/PlayerCollisionHandler.h"
 #include "game/runner/RunnerTestSupport.h"
+#include "persistence/Prefs.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -124,6 +126,56 @@ TEST(RunnerGame, APressOnAButtonDoesNotStartTheRun) {
     game.Tap({100, 1500});
     game.Run(4);
     EXPECT_EQ(game.State(), GameState::Gameplay);
+}
+
+} // namespace
+
+namespace {
+
+// A player's run through a challenge level from a fresh data folder: the pilot's finger
+// steers past walls and pillars, takes money, keys and the cards it can pay for, and
+// runs into the mystery gate, whose prize joins the crowd.
+TEST(RunnerGame, AChallengeLevelIsPlayedFromTheTapToTheEndOfTheRoad) {
+    RealGame game(32); // the 32nd level of the order: 728, with a mystery gate
+    ASSERT_TRUE(game.reachedMenu);
+    ASSERT_EQ(game.levels()->currentLevelID, 728);
+    int gates = 0, keys = 0, obstacles = 0;
+    FollowerType prize = FollowerType::None;
+    auto t1 = MysteryGateController::OnPrizeWon.Subscribe([&](FollowerType t, MysteryGateController*) {
+        ++gates;
+        prize = t;
+    });
+    auto t2 = PlayerCollisionHandler::OnKeyCollected.Subscribe([&] { ++keys; });
+    bool sawGateCamera = false;
+    PlayerController* runner = game.runner();
+    CameraController* rig = game.hub()->cameraController;
+    auto* contacts = runner->GetComponentInChildren<PlayerCollisionHandler>();
+    game.TapCentre();
+    game.Run(3);
+    ASSERT_EQ(game.State(), GameState::Gameplay);
+    const bool ended = game.Play(
+        [&] {
+            sawGateCamera = sawGateCamera || rig->activeCameraType == Type::MysteryGateCamera;
+            obstacles += contacts->isInObstacle() ? 1 : 0;
+            return runner->isRoadFinished() || game.State() != GameState::Gameplay;
+        },
+        60 * 240);
+    ASSERT_TRUE(ended);
+    // The whole road was run: onto the finish road, where steering ends.
+    const int finishRoad = static_cast<int>(game.levels()->roadSplines().size()) - 1;
+    EXPECT_EQ(runner->splineIndex(), finishRoad) << "stopped at " << runner->roadDistance() << " m";
+    EXPECT_EQ(obstacles, 0); // the pilot steered clear of every wall
+    EXPECT_TRUE(sawGateCamera);
+    EXPECT_EQ(gates, 1);
+    EXPECT_NE(prize, FollowerType::None);
+    EXPECT_GE(keys, 1);
+    // The finish plays the crowd (or fails a crowd too small for its lanes); the gems and
+    // keys a player has earned are stored, and the level number only moves on a win.
+    game.host->RunUntil([&] { return game.State() != GameState::Gameplay; }, 60 * 30);
+    EXPECT_EQ(Prefs::GetInt("KeyCount", 0), keys);
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), game.State() == GameState::FinishSuccess ? 33 : 32);
+    MysteryGateController::OnPrizeWon.Unsubscribe(t1);
+    PlayerCollisionHandler::OnKeyCollected.Unsubscribe(t2);
 }
 
 } // namespace
