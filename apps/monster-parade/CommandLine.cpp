@@ -53,6 +53,16 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!ParseInt(v, 0, 4294967295LL, n))
                 return error = "--seed needs a number from 0 to 4294967295", false;
             out.seed = static_cast<uint32_t>(n);
+        } else if (a == "--shots") {
+            const char* v = value("a directory");
+            if (!v) return false;
+            out.shotsDir = v;
+        } else if (a == "--level") {
+            const char* v = value("a level number");
+            if (!v) return false;
+            if (!ParseInt(v, 1, 1000000000, n))
+                return error = "--level needs a level number of 1 or more", false;
+            out.level = static_cast<int>(n);
         } else if (a == "--data-dir") {
             const char* v = value("a directory");
             if (!v) return false;

@@ -16,6 +16,8 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     std::string assetsDir; // empty: the build's assets folder
+    std::string shotsDir; // play by itself and write the runner's pictures here
+    int level = 0;        // start on this level number (0: the saved one)
 };
 
 // Exit codes: 0 done, 1 failed to run (no window, no level), 2 bad command line or
@@ -36,6 +38,9 @@ inline constexpr const char* kUsage =
     "  --screenshot FILE    write the frame after --frames N frames (default 1) to a PNG\n"
     "                       (needs a window; exit code 3 when it was not written)\n"
     "  --assets DIR         read the game content from DIR (default: the build's assets)\n"
+    "  --shots DIR          play by itself and write pictures of a run to DIR: the menu,\n"
+    "                       the run, a mystery gate's wheel, the end of the road\n"
+    "  --level N            start on level number N (stored as the player's level)\n"
     "  --gallery            show the UI and art gallery instead of the game\n"
     "  --lineup             show every monster form of the catalogue side by side\n"
     "  --preview-level ID   build one level and show it (headless: print its road);\n"

@@ -5,6 +5,7 @@
 #include "apps/monster-parade/GameSession.h"
 #include "content/GameContent.h"
 #include "game/flow/GameManager.h"
+#include "persistence/LevelSaveData.h"
 #include "platform/core/Log.h"
 #include "platform/host/HeadlessHost.h"
 #include "scenes/GameScenes.h"
@@ -13,6 +14,7 @@ using namespace engine;
 
 int RunHeadless(const CommandLine& cmd, std::shared_ptr<const Game::GameContent> content) {
     GameSession session(cmd.dataDir);
+    if (cmd.level > 0) Save::LevelSaveData::SetLevel(cmd.level);
     HeadlessHost::Options options;
     options.seed = cmd.seed;
     HeadlessHost host(options);

@@ -9,6 +9,7 @@
 #ifdef MP_HAVE_WINDOW
 #include "platform/host/sdl/DesktopHost.h"
 #include "tools/ArtGallery.h"
+#include "tools/CaptureDirector.h"
 #endif
 
 bool HasWindowSupport() {
@@ -27,10 +28,10 @@ int RunWindow(const WindowRun& run, const std::function<void(engine::World&)>& s
     o.height = run.height;
     o.seed = run.seed;
     o.vsync = run.vsync;
-    if (!run.screenshot.empty()) {
+    if (!run.screenshot.empty() || !run.shotsDir.empty()) {
         // A capture must not depend on the machine's speed or on window focus.
         o.screenshotPath = run.screenshot;
-        o.screenshotFrames = run.frames > 0 ? run.frames : 1;
+        o.screenshotFrames = run.screenshot.empty() ? 0 : (run.frames > 0 ? run.frames : 1);
         o.fixedFrameTime = 1.0f / 60.0f;
         o.pauseOnFocusLoss = false;
     }
@@ -47,6 +48,26 @@ int RunWindow(const WindowRun& run, const std::function<void(engine::World&)>& s
         engine::ArtGallery::Create();
     else if (setupGame)
         setupGame(host.world());
+    if (!run.shotsDir.empty()) {
+        engine::GameObject* go = engine::GameObject::Create("CaptureDirector");
+        host.world().DontDestroyOnLoad(go);
+        auto* director = go->AddComponent<Game::CaptureDirector>();
+        director->moments = Game::CaptureDirector::RunnerMoments();
+        director->input = &host.input();
+        const std::string dir = run.shotsDir;
+        director->capture = [&host, dir](const std::string& name) {
+            host.RequestScreenshot(dir + "/" + name + ".png");
+            std::printf("monster-parade: %s/%s.png\n", dir.c_str(), name.c_str());
+        };
+        bool all = false;
+        director->quit = [&host, &all](bool complete) {
+            all = complete;
+            host.RequestQuit();
+        };
+        host.Run(-1);
+        if (!all) std::fprintf(stderr, "monster-parade: not every picture was taken\n");
+        return all ? 0 : 1;
+    }
     int code = host.Run(run.screenshot.empty() ? run.frames : -1);
     if (!run.screenshot.empty() && !host.screenshotTaken()) return kExitNoScreenshot;
     return code;

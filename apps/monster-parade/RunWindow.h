@@ -16,6 +16,8 @@ struct WindowRun {
     std::string screenshot; // write the frame after `frames` frames to this PNG, then stop
     bool gallery = false;   // show the UI and art gallery instead of the game
     bool vsync = true;
+    // Play by itself and write the runner's pictures (menu, run, mystery gate, end of road) here.
+    std::string shotsDir;
     // Called when the app goes to the background (focus lost, lifecycle events) and when it quits.
     std::function<void()> flush;
 };

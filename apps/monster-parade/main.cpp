@@ -12,6 +12,7 @@
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
 #include "content/LevelPreview.h"
+#include "persistence/LevelSaveData.h"
 #include "platform/core/Log.h"
 #include "scenes/GameScenes.h"
 #include "tools/MonsterLineup.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
         std::printf("monster-parade: no display found; running the headless host instead.\n");
         cmd.headless = true;
     }
+    if (!cmd.shotsDir.empty() && (cmd.headless || !HasWindowSupport())) {
+        std::fprintf(stderr, "monster-parade: --shots draws its pictures in a window (try xvfb-run)\n");
+        return 2;
+    }
     const bool windowed = cmd.gallery || cmd.lineup || (!cmd.headless && HasWindowSupport());
     if (!windowed && !cmd.screenshot.empty()) {
         std::fprintf(stderr,
@@ -90,6 +95,8 @@ int main(int argc, char** argv) {
         run.frames = cmd.frames;
         run.screenshot = cmd.screenshot;
         run.gallery = cmd.gallery;
+        run.shotsDir = cmd.shotsDir;
+        if (cmd.level > 0) Save::LevelSaveData::SetLevel(cmd.level);
         run.flush = [&session] { session.Flush(); };
         if (cmd.lineup)
             return RunWindow(run, [content](World& world) { BuildMonsterLineup(world, *content); });

@@ -115,6 +115,7 @@ void RunnerPilot::Frame(engine::Input& input) {
         return;
     }
     if (runner != _runner) Scan(runner);
+    if (home.x < 0.0f) home = {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.35f};
     if (_repress) { // a fresh touch after a release: dismisses a hint, never jumps
         _repress = false;
         input.PointerDown(0, home);

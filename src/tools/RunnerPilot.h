@@ -24,8 +24,8 @@ public:
     // Metres ahead that count, and the pixels the finger moves at most per frame.
     float lookAhead = 11.0f;
     float maxPixelsPerFrame = 45.0f;
-    // Where the finger rests when it goes down (screen pixels).
-    engine::Vector2 home{540.0f, 700.0f};
+    // Where the finger goes down (screen pixels; negative: a third of the way up the screen's middle).
+    engine::Vector2 home{-1.0f, -1.0f};
     // Take cards (false: pass between them).
     bool takeCards = true;
 

@@ -39,9 +39,9 @@ CameraController* CameraController::Create(engine::Transform* parent, engine::Ca
     rig->gameCamera->aim.trackedObjectOffset = {0.0f, 0.8f, 3.0f};
     rig->placementCamera = make("PlacementCamera", {0.0f, 10.0f, -6.5f}, rig->deActiveCameraPriority);
     rig->placementCamera->aim.trackedObjectOffset = {0.0f, 0.0f, 6.0f};
-    rig->mysteryGateCamera = make("MysteryGateCamera", {0.0f, 3.2f, -9.0f}, rig->deActiveCameraPriority);
+    rig->mysteryGateCamera = make("MysteryGateCamera", {0.0f, 4.0f, -14.5f}, rig->deActiveCameraPriority);
     rig->mysteryGateCamera->followSettings.bindingMode = VirtualCamera::BindingMode::LockToTargetWithWorldUp;
-    rig->mysteryGateCamera->aim.trackedObjectOffset = {0.0f, 3.0f, 0.0f};
+    rig->mysteryGateCamera->aim.trackedObjectOffset = {0.0f, 2.6f, 0.0f};
     rig->playerSkinCamera = make("PlayerSkinCamera", {0.0f, 1.6f, 4.0f}, rig->deActiveCameraPriority);
     rig->playerSkinCamera->aim.trackedObjectOffset = {0.0f, 1.0f, 0.0f};
     rig->transitionCamera = make("TransitionCamera", {}, rig->deActiveCameraPriority);

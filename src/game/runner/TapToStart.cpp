@@ -1,6 +1,10 @@
 #include "game/runner/TapToStart.h"
 
 #include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/flow/LevelController.h"
+#include "game/runner/PlayerController.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -36,8 +40,25 @@ TapToStart* TapToStart::Create(engine::Canvas* canvas) {
     return tap;
 }
 
+bool TapToStart::LevelHasRunner() {
+    GameManager* gm = GameManager::Instance;
+    auto* levels = gm && gm->gameplayController
+                       ? dynamic_cast<LevelController*>(gm->gameplayController->levelController)
+                       : nullptr;
+    if (!levels) return true; // a flow without levels (tests of the flow) starts as asked
+    auto* runner =
+        levels->playerController ? levels->playerController->GetComponent<PlayerController>() : nullptr;
+    return runner && !runner->splineList.empty();
+}
+
 void TapToStart::OnPointerDown(engine::PointerEventData&) {
-    if (GameManager* gm = GameManager::Instance) gm->CheckConnectionAndStartGameplay();
+    GameManager* gm = GameManager::Instance;
+    if (!gm) return;
+    if (!LevelHasRunner()) {
+        engine::Log::Error("This level has no runner on a road: the run cannot start; staying on the menu");
+        return;
+    }
+    gm->CheckConnectionAndStartGameplay();
 }
 
 } // namespace Game

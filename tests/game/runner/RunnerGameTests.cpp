@@ -5,6 +5,7 @@
 #include "game/battle/FollowersController.h"
 #include "game/flow/LevelManager.h"
 #include "game/progression/CurrencyController.h"
+#include "game/progression/GemCurrencyController.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/InputHandler.h"
 #include "game/runner/MysteryGateController.h"
@@ -12,6 +13,7 @@
 #include "game/runner/RunnerTestSupport.h"
 #include "persistence/Prefs.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -176,6 +178,61 @@ TEST(RunnerGame, AChallengeLevelIsPlayedFromTheTapToTheEndOfTheRoad) {
     EXPECT_EQ(Save::LevelSaveData::GetLevel(), game.State() == GameState::FinishSuccess ? 33 : 32);
     MysteryGateController::OnPrizeWon.Unsubscribe(t1);
     PlayerCollisionHandler::OnKeyCollected.Unsubscribe(t2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunnerGame, ALevelWithoutARunnerStaysOnTheMenu) {
+    RealGame game(1);
+    ASSERT_TRUE(game.reachedMenu);
+    engine::Object::Destroy(game.levels()->playerController);
+    game.levels()->playerController = nullptr;
+    game.Run(2);
+    game.TapCentre();
+    game.Run(4);
+    EXPECT_EQ(game.State(), GameState::Menu);
+    EXPECT_FALSE(game.hub()->IsActive());
+}
+
+TEST(RunnerGame, AKillMidRunKeepsTheLevelNumberAndTheGemsOfEarlierLevels) {
+    {
+        RealGame game(5);
+        ASSERT_TRUE(game.reachedMenu);
+        game.hub()->gemCurrencyController->AddGem(40);
+        game.TapCentre();
+        game.Play([] { return false; }, 60 * 4);
+        ASSERT_EQ(game.State(), GameState::Gameplay);
+    } // the process dies mid-run: nothing is finished or flushed by the game
+    RealGame again(0, {}, false);
+    ASSERT_TRUE(again.reachedMenu);
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), 5);
+    EXPECT_EQ(again.hub()->gemCurrencyController->GetGemHeld(), 40);
+}
+
+// Focus lost mid-run: the host cancels the touches; when play resumes the finger that
+// goes down again starts afresh, so the runner never jumps sideways.
+TEST(RunnerGame, AFingerCancelledByFocusLossDoesNotJumpTheRunnerOnResume) {
+    RealGame game(2);
+    ASSERT_TRUE(game.reachedMenu);
+    game.TapCentre();
+    game.Run(4);
+    PlayerController* runner = game.runner();
+    engine::Input& input = game.host->input();
+    input.PointerDown(0, {500, 900});
+    game.Run(1);
+    input.PointerMove(0, {530, 900});
+    game.Run(1);
+    const float before = runner->offset();
+    input.CancelAll(); // focus lost
+    game.Run(1);
+    input.PointerDown(0, {900, 900}); // back: the finger lands far to the right
+    game.Run(1);
+    EXPECT_FLOAT_EQ(runner->offset(), before);
+    input.PointerMove(0, {910, 900});
+    game.Run(1);
+    EXPECT_NEAR(runner->offset() - before, 10.0f / 326.0f * 3.75f, 1e-4f);
 }
 
 } // namespace

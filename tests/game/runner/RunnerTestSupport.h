@@ -38,14 +38,17 @@ inline std::shared_ptr<const Game::GameContent> Shipped() {
 class RealGame {
 public:
     // level: the saved level number to start on (the stores are fresh either way).
-    explicit RealGame(int level = 1, engine::HeadlessHost::Options options = {}) {
-        Game::Prefs::UseFreshMemoryStore();
-        Save::SaveFile::UseFreshMemoryStore();
+    // freshStores false keeps what an earlier game stored (a restart after a kill).
+    explicit RealGame(int level = 1, engine::HeadlessHost::Options options = {}, bool freshStores = true) {
+        if (freshStores) {
+            Game::Prefs::UseFreshMemoryStore();
+            Save::SaveFile::UseFreshMemoryStore();
+        }
         Game::RemoteConfig::ResetFlags();
         Game::RemoteConfigValues::RestoreDefaults();
         Game::LoadingHandler::Clear();
         Game::Analytics::Clear();
-        Save::LevelSaveData::SetLevel(level);
+        if (level > 0) Save::LevelSaveData::SetLevel(level);
         host = std::make_unique<engine::HeadlessHost>(options);
         Game::RegisterGameScenes(host->world().scenes(), Shipped());
         host->world().scenes().LoadSceneNow(Game::kSplashSceneIndex);
