@@ -1,5 +1,7 @@
 #include "game/runner/PlayerAnimationController.h"
 
+#include <string>
+
 #include "common/ParticlePoolController.h"
 #include "game/battle/FollowersController.h"
 #include "game/flow/GameManager.h"
@@ -27,7 +29,12 @@ PlayerAnimationController::BuildController(const engine::ClipParts& parts) {
     run->name = "FastRun";
     c->AddState("Idle", ClipLibrary::Idle(parts, 1.8f));
     c->AddState("Run", run).AddBehaviour<RunChecker>();
-    c->AddState("Collect", ClipLibrary::Win(parts, 0.6f));
+    // One collect move per "Blend" value: gifts unlock the later ones.
+    const std::shared_ptr<engine::AnimationClip> collects[kCollectMoves] = {
+        ClipLibrary::Win(parts, 0.6f),  ClipLibrary::Punch(parts, 0.5f),  ClipLibrary::Spawn(parts, 0.6f),
+        ClipLibrary::Roar(parts, 0.8f), ClipLibrary::Attack(parts, 0.7f), ClipLibrary::Win(parts, 0.45f)};
+    for (int i = 0; i < kCollectMoves; ++i)
+        c->AddState("Collect" + std::to_string(i), collects[i]);
     c->AddState("LookBack", ClipLibrary::Walk(parts, 0.8f));
     c->AddState("Hit", ClipLibrary::Hit(parts, 0.4f));
     c->AddState("ObstacleHit", ClipLibrary::Hit(parts, 0.5f));
@@ -45,10 +52,16 @@ PlayerAnimationController::BuildController(const engine::ClipParts& parts) {
     any("Die", "ObstacleHitDie", 0.1f);
     any("Hit", "Hit", 0.05f);
     any("ObstacleHit", "ObstacleHit", 0.05f);
-    c->AddAnyStateTransition("Collect").If("Collect").Duration(0.1f).ToSelf();
+    for (int i = 0; i < kCollectMoves; ++i) {
+        engine::AnimatorTransition& t = c->AddAnyStateTransition("Collect" + std::to_string(i));
+        t.If("Collect").Duration(0.1f).ToSelf();
+        if (i > 0) t.Greater("Blend", static_cast<float>(i) - 0.5f);
+        if (i + 1 < kCollectMoves) t.Less("Blend", static_cast<float>(i) + 0.5f);
+    }
     any("LookBack", "LookBack", 0.15f);
     // Short reactions return to the run; a card hit ends in idle (the runner has stopped).
-    c->AddTransition("Collect", "Run").ExitTime(1.0f).Duration(0.15f);
+    for (int i = 0; i < kCollectMoves; ++i)
+        c->AddTransition("Collect" + std::to_string(i), "Run").ExitTime(1.0f).Duration(0.15f);
     c->AddTransition("LookBack", "Run").ExitTime(1.0f).Duration(0.2f);
     c->AddTransition("ObstacleHit", "Run").ExitTime(1.0f).Duration(0.15f);
     c->AddTransition("Hit", "Idle").ExitTime(1.0f).Duration(0.2f);

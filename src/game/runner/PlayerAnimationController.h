@@ -29,6 +29,8 @@ public:
     static constexpr int RunBlend = engine::Animator::StringToHash("RunBlend");
     static constexpr int ObstacleHit = engine::Animator::StringToHash("ObstacleHit");
     static constexpr int ObstacleHitDie = engine::Animator::StringToHash("ObstacleHitDie");
+    // Collect moves the state machine holds ("Collect0".."Collect5", chosen by "Blend").
+    static constexpr int kCollectMoves = 6;
 
     // The runner's state machine for a character with these parts: idle, the run
     // (clip "FastRun", carrying RunChecker), collect, look-back, hits, fail and win.
