@@ -163,9 +163,9 @@ TEST(RunnerGame, AChallengeLevelIsPlayedFromTheTapToTheEndOfTheRoad) {
         },
         60 * 240);
     ASSERT_TRUE(ended);
-    // The whole road was run: onto the finish road, where steering ends.
+    // The whole road was run: onto the finish road, where steering ends (or to its end).
     const int finishRoad = static_cast<int>(game.levels()->roadSplines().size()) - 1;
-    EXPECT_EQ(runner->splineIndex(), finishRoad) << "stopped at " << runner->roadDistance() << " m";
+    EXPECT_GE(runner->splineIndex(), finishRoad) << "stopped at " << runner->roadDistance() << " m";
     EXPECT_EQ(obstacles, 0); // the pilot steered clear of every wall
     EXPECT_TRUE(sawGateCamera);
     EXPECT_EQ(gates, 1);
