@@ -261,7 +261,8 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
     Save::SaveFile::UseFreshMemoryStore();
     Save::LevelSaveData::SetLevel(5);
     RemoteConfigValues::RestoreDefaults();
-    RemoteConfigValues::moveSpeed = 0.005f; // the run lasts the whole measurement
+    RemoteConfigValues::moveSpeed = 0.005f;              // the run lasts the whole measurement
+    RemoteConfigValues::requireConnectionToPlay = false; // no network check in the window
     LoadingHandler::Clear();
     static std::shared_ptr<const GameContent> content = [] {
         auto c = std::make_shared<GameContent>();
@@ -306,7 +307,7 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
         host.Step();
     }
     glFinish();
-    double draws = 0.0, instances = 0.0, prepare = 0.0;
+    double draws = 0.0, instances = 0.0, prepare = 0.0, triangles = 0.0;
     int frames = 0;
     for (auto _ : state) {
         host.Step();
@@ -314,6 +315,7 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
         draws += s.drawCalls;
         instances += s.instances;
         prepare += s.prepareMs;
+        triangles += s.triangles;
         ++frames;
     }
     glFinish();
@@ -321,6 +323,7 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
     if (frames > 0) {
         state.counters["draw_calls"] = draws / frames;
         state.counters["instances"] = instances / frames;
+        state.counters["triangles"] = triangles / frames;
         state.counters["prepare_ms"] = prepare / frames;
     }
     state.counters["followers"] = crowd->GetFollowerCount();
@@ -328,7 +331,13 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
     state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default") + ", " +
                    std::to_string(host.pixelWidth()) + "x" + std::to_string(host.pixelHeight()));
 }
-BENCHMARK(BM_GlRenderGameCrowd)->Arg(0)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_GlRenderGameCrowd)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // The same scene on the headless host (null backend): the world's own CPU cost
 // (animation, transforms, culling) without any GL work, for comparison.

@@ -654,7 +654,8 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 PropBuilder::BuildMachine(kit, machine, stand->transform());
                 auto* upgradable = go->AddComponent<UpgradableMonsterController>();
                 upgradable->meshTransform = stand->transform();
-                upgradable->monsterSpawnPosition = Holder("MonsterSpawn", gt, {0, o.size.y * 0.7f, 0})->transform();
+                upgradable->monsterSpawnPosition =
+                    Holder("MonsterSpawn", gt, {0, o.size.y * 0.7f, 0})->transform();
                 for (const StageObject::Upgrade& u : o.followerUpgrades)
                     upgradable->followerUpgrades.push_back({u.type, u.cost});
                 GameObject* cost = Holder("Cost", gt, {0, o.size.y + 1.6f, 0});
@@ -665,10 +666,12 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 break;
             }
             case Kind::RoadsideAttacker: {
-                // The reach stretches from the attacker towards the road, so the crowd's
-                // nearer columns meet it.
+                // The reach stretches from the attacker to the middle of the road, so the
+                // followers on its half of the road meet it.
                 const float side = o.position.x > 0 ? -1.0f : 1.0f; // towards the road
-                Trigger(go, {o.size.x + 2.5f, o.size.y, o.size.z}, {side * 1.25f, o.size.y * 0.5f, 0});
+                const float away = std::fabs(o.position.x), half = o.size.x * 0.5f;
+                Trigger(go, {away + half, o.size.y, o.size.z},
+                        {side * (away - half) * 0.5f, o.size.y * 0.5f, 0});
                 auto* attacker = go->AddComponent<AttackerController>();
                 attacker->type = o.followerType;
                 GameObject* fight = Holder("FightPoint", gt, {side * 1.1f, 0, 0});
