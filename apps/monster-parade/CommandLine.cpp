@@ -33,7 +33,26 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.gallery = true;
         else if (a == "--lineup")
             out.lineup = true;
-        else if (a == "--screenshot") {
+        else if (a == "--autoplay")
+            out.autoplay = true;
+        else if (a == "--window")
+            out.window = true;
+        else if (a == "--levels") {
+            const char* v = value("a level count");
+            if (!v) return false;
+            if (!ParseInt(v, 1, 100000000, n)) return error = "--levels needs a whole number >= 1", false;
+            out.levels = static_cast<int>(n);
+        } else if (a == "--bot") {
+            const char* v = value("a bot name (smart or careless)");
+            if (!v) return false;
+            out.bot = v;
+            if (out.bot != "smart" && out.bot != "careless")
+                return error = "unknown bot '" + out.bot + "' (smart or careless)", false;
+        } else if (a == "--report") {
+            const char* v = value("a file name");
+            if (!v) return false;
+            out.report = v;
+        } else if (a == "--screenshot") {
             const char* v = value("a file name");
             if (!v) return false;
             out.screenshot = v;

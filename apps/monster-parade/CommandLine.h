@@ -18,6 +18,12 @@ struct CommandLine {
     std::string assetsDir; // empty: the build's assets folder
     std::string shotsDir; // play by itself and write the runner's pictures here
     int level = 0;        // start on this level number (0: the saved one)
+    // --autoplay: the bot plays `levels` levels (see RunAutoplay.h).
+    bool autoplay = false;
+    bool window = false;
+    int levels = 1;
+    std::string bot = "smart";
+    std::string report; // with --autoplay, --shots names shotsDir
 };
 
 // Exit codes: 0 done, 1 failed to run (no window, no level), 2 bad command line or
@@ -45,6 +51,13 @@ inline constexpr const char* kUsage =
     "  --lineup             show every monster form of the catalogue side by side\n"
     "  --preview-level ID   build one level and show it (headless: print its road);\n"
     "                       with --screenshot, write an overview of the road\n"
+    "  --autoplay           the bot plays levels from the saved level on, headless\n"
+    "                       unless --window; one line per level and a summary\n"
+    "    --levels N         how many levels (default 1)\n"
+    "    --bot smart|careless  how the bot plays (default smart)\n"
+    "    --report FILE      also write the levels as JSON\n"
+    "    --shots DIR        with --autoplay: a PNG at every screen change and fight\n"
+    "    --window           play in a window at real speed, to watch\n"
     "  --verbose            print info log lines too\n"
     "  --version            print the version and exit\n"
     "  --help               print this help and exit\n";

@@ -8,6 +8,7 @@
 #include "apps/monster-parade/CommandLine.h"
 #include "apps/monster-parade/GameSession.h"
 #include "apps/monster-parade/PreviewWindow.h"
+#include "apps/monster-parade/RunAutoplay.h"
 #include "apps/monster-parade/RunWindow.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
                      problems.Report().c_str());
         return 2;
     }
+
+    if (cmd.autoplay) return RunAutoplay(cmd, content);
 
     // Without a display there is no window to open: say so and play headless.
     const bool haveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

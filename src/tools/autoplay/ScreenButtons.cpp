@@ -1,0 +1,63 @@
+#include "tools/autoplay/ScreenButtons.h"
+
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "services/ads/AdsOverlayView.h"
+#include "ui/GameUI.h"
+#include "ui/panels/FinishFailPanel.h"
+#include "ui/panels/FinishSuccessPanel.h"
+
+namespace Game::Autoplay {
+
+namespace {
+template <class T> T* Find() {
+    engine::World* w = engine::World::Current();
+    if (!w) return nullptr;
+    for (engine::GameObject* go : w->objects())
+        if (T* c = go->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+engine::Button* Showing(engine::Button* b) {
+    return b && b->gameObject()->activeInHierarchy() && b->interactable() ? b : nullptr;
+}
+} // namespace
+
+engine::Button* LeaveButton(GameState state) {
+    UI::GameUI* ui = Find<UI::GameUI>();
+    if (!ui) return nullptr;
+    switch (state) {
+    case GameState::FinishSuccess:
+        return ui->finishSuccessPanel ? Showing(ui->finishSuccessPanel->passButton) : nullptr;
+    case GameState::FinishFail:
+        return ui->finishFailPanel ? Showing(ui->finishFailPanel->retryButton) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+engine::Button* FightButton() {
+    engine::World* w = engine::World::Current();
+    if (!w) return nullptr;
+    for (engine::GameObject* go : w->objects())
+        if (go->name() == "FightButton")
+            if (engine::Button* b = Showing(go->GetComponent<engine::Button>())) return b;
+    return nullptr;
+}
+
+engine::Button* AdCloseButton() {
+    AdsOverlayView* view = Find<AdsOverlayView>();
+    if (!view || !view->overlayObject() || !view->overlayObject()->activeInHierarchy()) return nullptr;
+    return Showing(view->closeButton());
+}
+
+engine::Vector2 CentreOf(const engine::Button* button) {
+    engine::Canvas::ForceUpdateCanvases();
+    engine::Vector3 corners[4];
+    button->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+}
+
+} // namespace Game::Autoplay
