@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/arcade/ArcadeIdleCurrency.h"
 #include "game/battle/FinishController.h"
 #include "game/battle/FollowersController.h"
 #include "game/flow/GameManager.h"
@@ -69,6 +70,11 @@ AutoplaySession::AutoplaySession(AutoplayBot::Policy policy, uint32_t seed, engi
         if (!_inRun) return;
         if (FollowersController* crowd = Crowd()) _record.crowd = crowd->GetFollowerCount();
     });
+    _arcadeToken = ArcadeIdleCurrency::OnMoneyHeldChanged.Subscribe([this](int amount) {
+        if (_inRun && State() == GameState::ArcadeIdle && amount > _arcadeMoney)
+            _record.arcadeMoney += amount - _arcadeMoney;
+        _arcadeMoney = amount;
+    });
     _fightToken = FinishController::OnFightStarted.Subscribe([this] {
         if (!_inRun) return;
         _record.goldLeft = Gold();
@@ -84,6 +90,7 @@ AutoplaySession::~AutoplaySession() {
     GameplayController::OnFailNotEnoughCards.Unsubscribe(_fewToken);
     PlayerController::OnRoadFinished.Unsubscribe(_roadToken);
     FinishController::OnFightStarted.Unsubscribe(_fightToken);
+    ArcadeIdleCurrency::OnMoneyHeldChanged.Unsubscribe(_arcadeToken);
 }
 
 void AutoplaySession::Step() {
@@ -112,6 +119,7 @@ void AutoplaySession::Begin() {
     }
     _gemsAtStart = PlayerPrefKeys::GetGemHeld();
     _gold = Gold();
+    _arcadeMoney = ArcadeIdleCurrency::GetMoneyHeld();
     _joins = _newcomers = 0;
     _inRun = true;
 }

@@ -50,7 +50,9 @@ private:
     int _gold = 0;
     int _joins = 0, _newcomers = 0;
     int _gemsAtStart = 0;
-    engine::EventToken _goldToken, _cardToken, _countToken, _spawnToken, _fewToken, _fightToken, _roadToken;
+    int _arcadeMoney = 0;
+    engine::EventToken _goldToken, _cardToken, _countToken, _spawnToken, _fewToken, _fightToken, _roadToken,
+        _arcadeToken;
 };
 
 } // namespace Game::Autoplay

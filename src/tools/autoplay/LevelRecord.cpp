@@ -10,7 +10,7 @@ RunSummary Summarize(const std::vector<LevelRecord>& records) {
     RunSummary s;
     for (const LevelRecord& r : records) {
         ++s.levels;
-        s.won += r.won ? 1 : 0;
+        s.won += r.won && !r.stuck ? 1 : 0;
         s.lanesWon += r.lanesWon;
         s.goldCollected += r.goldCollected;
         s.goldSpent += r.goldSpent;

@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/ads/AdsOverlayView.h"
 #include "ui/GameUI.h"
+#include "ui/panels/ArcadeIdlePanel.h"
 #include "ui/panels/FinishFailPanel.h"
 #include "ui/panels/FinishSuccessPanel.h"
 
@@ -33,6 +34,8 @@ engine::Button* LeaveButton(GameState state) {
         return ui->finishSuccessPanel ? Showing(ui->finishSuccessPanel->passButton) : nullptr;
     case GameState::FinishFail:
         return ui->finishFailPanel ? Showing(ui->finishFailPanel->retryButton) : nullptr;
+    case GameState::ArcadeIdle:
+        return ui->arcadeIdlePanel ? Showing(ui->arcadeIdlePanel->passLevel) : nullptr;
     default:
         return nullptr;
     }

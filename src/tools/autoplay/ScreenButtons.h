@@ -1,6 +1,7 @@
 #pragma once
 // Where the bot's finger goes on the game's screens: the button that leaves
-// each screen after a level (the won screen's pass, the lost screen's retry),
+// each screen after a level (the won screen's pass, the lost screen's retry, the
+// factory's pass-level),
 // the fight button, the close button of a full-screen advertisement, and the
 // screen point at the centre of a button. Every screen-flow detail the bot
 // relies on lives here.
