@@ -159,7 +159,8 @@ LevelRecord AutoplaySession::PlayLevel() {
     _record.frames = frames + 1;
     _record.stuck = frames >= maxFramesPerLevel;
     _record.merges = std::max(0, _joins - _newcomers);
-    _record.gems = PlayerPrefKeys::GetGemHeld() - _gemsAtStart;
+    _record.gemsHeld = PlayerPrefKeys::GetGemHeld();
+    _record.gems = _record.gemsHeld - _gemsAtStart;
     return _record;
 }
 

@@ -65,6 +65,7 @@ std::string ReportJson(const std::string& bot, uint32_t seed, const std::vector<
                           {"merges", r.merges},
                           {"crowd", r.crowd},
                           {"gems", r.gems},
+                          {"gemsHeld", r.gemsHeld},
                           {"factoryVisit", r.factoryVisit},
                           {"arcadeMoney", r.arcadeMoney},
                           {"frames", r.frames}});

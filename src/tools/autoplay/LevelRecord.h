@@ -21,8 +21,9 @@ struct LevelRecord {
     int goldLeft = 0;
     int cardsTaken = 0;
     int merges = 0;
-    int crowd = 0; // followers when the road ended
-    int gems = 0;  // gems earned from the level's start to the next level's menu
+    int crowd = 0;    // followers when the road ended
+    int gems = 0;     // gems earned from the level's start to the next level's menu
+    int gemsHeld = 0; // gems held afterwards
     bool factoryVisit = false;
     int arcadeMoney = 0;
     int frames = 0; // frames from the tap that started the run to the next menu

@@ -1,5 +1,6 @@
 #include "tools/autoplay/Steering.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/CollectableController.h"
@@ -14,6 +15,7 @@
 #include "game/runner/PlayerController.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
 
@@ -23,6 +25,34 @@ namespace {
 constexpr float kLookAhead = 11.0f;
 constexpr float kMaxPixelsPerFrame = 45.0f;
 constexpr float kRoadHalfWidth = 2.6f;
+// Where a collider lies across the road seen from the runner: its centre's offset and distance
+// ahead, and its half width across the road (an oriented box exactly, other shapes by their box).
+struct Span {
+    float x, ahead, halfWidth;
+};
+Span Across(const engine::Collider* c, const engine::Transform* frame) {
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(c)) {
+        const engine::Transform* t = box->transform();
+        const engine::Vector3 h = box->size() * 0.5f;
+        float lo = 1e30f, hi = -1e30f;
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vector3 corner =
+                box->center() +
+                engine::Vector3{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+            const float x = frame->InverseTransformPoint(t->TransformPoint(corner)).x;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        const engine::Vector3 centre = frame->InverseTransformPoint(t->TransformPoint(box->center()));
+        return {(lo + hi) * 0.5f, centre.z, (hi - lo) * 0.5f};
+    }
+    const engine::Bounds b = c->bounds();
+    const engine::Vector3 right = frame->right();
+    const engine::Vector3 local = frame->InverseTransformPoint(b.center);
+    return {local.x, local.z,
+            std::fabs(right.x) * b.extents.x + std::fabs(right.y) * b.extents.y +
+                std::fabs(right.z) * b.extents.z};
+}
 } // namespace
 
 Steering::Steering(Policy policy, uint32_t seed) : _policy(policy), _state(seed * 2654435761u + 0x9e3779b9u) {
@@ -87,15 +117,14 @@ float Steering::Choose(PlayerController* runner) {
         } else {
             continue;
         }
-        const engine::Bounds b = c->bounds();
-        const engine::Vector3 local = frame->InverseTransformPoint(b.center);
-        const float ahead = local.z;
+        const Span span = Across(c, frame);
+        const float ahead = span.ahead;
         if (ahead < -0.5f || ahead > kLookAhead) continue;
         // Half the object's width plus half the runner's, with a margin to spare for what hurts.
-        const float reach = b.extents.x + 0.45f + (weight < 0.0f ? 0.3f : -0.15f);
+        const float reach = span.halfWidth + 0.45f + (weight < 0.0f ? 0.3f : -0.15f);
         const float nearness = (kLookAhead - ahead) / kLookAhead;
         for (int i = 0; i < kLanes; ++i)
-            if (std::fabs(laneX(i) - local.x) < reach) score[i] += weight * (0.3f + nearness);
+            if (std::fabs(laneX(i) - span.x) < reach) score[i] += weight * (0.3f + nearness);
     }
     const float now = runner->offset();
     int best = 0;
