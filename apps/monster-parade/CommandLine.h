@@ -16,8 +16,8 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     std::string assetsDir; // empty: the build's assets folder
-    std::string shotsDir; // play by itself and write the runner's pictures here
-    int level = 0;        // start on this level number (0: the saved one)
+    std::string shotsDir;  // play by itself and write the runner's pictures here
+    int level = 0;         // start on this level number (0: the saved one)
     // --autoplay: the bot plays `levels` levels (see RunAutoplay.h).
     bool autoplay = false;
     bool window = false;

@@ -83,6 +83,7 @@ void AutoplayBot::Frame(engine::Input& input) {
         _stateFrame = _frame;
         _handReadyFrame = -1;
         _placements = 0;
+        _walkDone = _walkStarted = false;
     }
     LevelController* levels = Levels();
     PlayerController* runner = levels && levels->playerController
@@ -101,6 +102,9 @@ void AutoplayBot::Frame(engine::Input& input) {
             switch (state) {
             case GameState::Menu:
                 OnMenu();
+                break;
+            case GameState::ArcadeIdle:
+                OnFactory(input);
                 break;
             case GameState::Gameplay:
                 if (!running && levels && levels->activeLevel)
@@ -127,6 +131,20 @@ void AutoplayBot::OnLeave(GameState state) {
     // Let the screen arrive and its counters run before pressing on.
     if (_frame - _stateFrame < 100) return;
     if (engine::Button* b = LeaveButton(state)) Tap(CentreOf(b), 60);
+}
+
+void AutoplayBot::OnFactory(engine::Input& input) {
+    // The factory fades in; then a short walk by the joystick, then the pass-level button.
+    if (_frame - _stateFrame < 40) return;
+    if (!_walkStarted) {
+        _walk.Begin();
+        _walkStarted = true;
+    }
+    if (!_walkDone) {
+        _walkDone = _walk.Frame(input);
+        return;
+    }
+    OnLeave(GameState::ArcadeIdle);
 }
 
 void AutoplayBot::OnFinish(FinishController* finish) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/flow/GameState.h"
+#include "tools/autoplay/ArcadeWalk.h"
 #include "tools/autoplay/Fingers.h"
 #include "tools/autoplay/Steering.h"
 
@@ -39,12 +40,15 @@ private:
     void OnMenu();
     void OnFinish(FinishController* finish);
     void OnLeave(GameState state);
+    void OnFactory(engine::Input& input);
     bool PlaceNextCard(FinishController* finish);
     void Tap(engine::Vector2 at, int waitAfter);
 
     Policy _policy;
     Steering _steering;
     Fingers _fingers;
+    ArcadeWalk _walk;
+    bool _walkStarted = false, _walkDone = false;
     int _frame = 0;
     int _waitUntil = 0;
     GameState _state = GameState::None;

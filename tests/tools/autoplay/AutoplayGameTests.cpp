@@ -84,10 +84,11 @@ TEST(AutoplayGame, TwentyLevelsFromAFreshStoreAddUpToWhatTheGameStored) {
         EXPECT_EQ(PlayerPrefKeys::GetGemHeld(), gems) << "after level " << number;
         int amount = 0;
         const float collect = MissionProgress(MissionType::CollectCards, amount);
-        if (collect >= 0.0f)
+        if (collect >= 0.0f) {
             EXPECT_NEAR(collect, std::min(1.0f, static_cast<float>(cards) / static_cast<float>(amount)),
                         1e-4f)
                 << "after level " << number;
+        }
         EXPECT_GE(r.lanesWon, r.won ? 1 : 0);
         EXPECT_EQ(r.gems > 0, r.won) << "gems are paid for won levels";
     }

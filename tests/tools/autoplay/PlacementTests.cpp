@@ -37,7 +37,9 @@ TEST(Placement, BestAssignmentWinsTheMostLanes) {
         const std::vector<int> pick = BestAssignment(c.hand, c.enemies);
         ASSERT_EQ(pick.size(), c.enemies.size());
         EXPECT_EQ(Wins(c.hand, c.enemies, pick), c.wins);
-        if (!c.pick.empty()) EXPECT_EQ(pick, c.pick);
+        if (!c.pick.empty()) {
+            EXPECT_EQ(pick, c.pick);
+        }
         std::vector<int> sorted = pick;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a card used twice";
