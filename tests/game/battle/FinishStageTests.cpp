@@ -250,9 +250,46 @@ TEST_F(FinishStageTest, BossLaneSumsItsThreeSlotsAndShowsPartialTotals) {
     EXPECT_EQ(boss->roadColor(), boss->roadWinColor) << "an exact sum wins on the boss lane";
     EXPECT_EQ(boss->playerPowerText->text(), std::to_string(level.bossPower));
     EXPECT_TRUE(finish->canFight());
+    // Monsters stand on their cards: the boss further forward than the player's.
+    Run(1.0f);
+    FollowerController* bossMonster = P(boss->enemyCard())->GetSpawnedMonster();
+    FollowerController* middle = P(cards()[1])->GetSpawnedMonster();
+    ASSERT_NE(bossMonster, nullptr);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_NEAR(bossMonster->follower->localPosition().z, 1.5f, 1e-4f);
+    EXPECT_NEAR(middle->follower->localPosition().z, 0.25f, 1e-4f);
     FinishController::OnFightStarted.Raise();
     EXPECT_EQ(finish->results(), std::vector<int>{1});
     EXPECT_EQ(battles, std::vector<int>{3});
+}
+
+TEST_F(FinishStageTest, RewardedUpgradeTurnsPlacedMonstersGolden) {
+    // A base kind that merges, against an enemy it only beats in its merged form.
+    const MonstersData& data = *monsters()->monstersData;
+    const FollowerCreationData* kind = nullptr;
+    for (const FollowerCreationData& f : data.followers)
+        if (f.mergedPower > f.power && monsters()->GetFollowerPrefab(f.mergedType)) kind = &f;
+    ASSERT_NE(kind, nullptr);
+    const FollowerCreationData* enemy = nullptr;
+    for (const FollowerCreationData& f : data.followers)
+        if (f.power > kind->power && f.power < kind->mergedPower) enemy = &f;
+    ASSERT_NE(enemy, nullptr);
+    level.finishLaneCount = 1;
+    level.enemyMonsters = {enemy->type};
+    hand = {kind->type};
+    Build();
+    Arrive();
+    BattleLaneController* lane = finish->ActiveLanes().front();
+    Place(cards()[0], lane->playerCardBase);
+    EXPECT_EQ(lane->roadColor(), lane->roadLoseColor);
+    finish->UpgradePlayerMonsters();
+    EXPECT_EQ(cards()[0]->power, kind->mergedPower);
+    EXPECT_EQ(P(cards()[0])->GetSpawnedMonster()->followerData.type, kind->mergedType);
+    EXPECT_EQ(lane->playerPowerText->text(), std::to_string(kind->mergedPower));
+    EXPECT_EQ(lane->roadColor(), lane->roadWinColor);
+    FinishController::OnFightStarted.Raise();
+    EXPECT_EQ(finish->results(), std::vector<int>{1});
+    EXPECT_EQ(battles, std::vector<int>{1});
 }
 
 TEST_F(FinishStageTest, DragCases) {
