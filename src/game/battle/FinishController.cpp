@@ -69,6 +69,8 @@ void FinishController::Start() {
 }
 
 void FinishController::OnDestroy() {
+    // The hand hangs under the camera until the fight; it goes with its level either way.
+    if (engine::GameObject* hand = _deckObject.Get()) engine::Object::Destroy(hand);
     PlayerController::OnEnteredLastSpline.Unsubscribe(_lastSplineToken);
     PlayerController::OnRoadFinished.Unsubscribe(_roadToken);
     BattleLaneController::OnPlacedCard.Unsubscribe(_placedToken);

@@ -361,6 +361,12 @@ TEST_F(FinishStageTest, DragCases) {
     Release(b);
     EXPECT_TRUE(finish->canFight());
 
+    // The hand hangs under the camera, outside the finish; it still goes with the finish (below).
+    {
+        engine::Ref<engine::GameObject> handObject(finish->deckObject());
+        ASSERT_TRUE(handObject);
+        EXPECT_NE(handObject->transform()->root(), finish->transform()->root());
+    }
     // Once the fight starts no card moves.
     FinishController::OnFightStarted.Raise();
     Press(c);
@@ -368,6 +374,10 @@ TEST_F(FinishStageTest, DragCases) {
     Press(a);
     EXPECT_FALSE(P(a)->isDragging());
     EXPECT_EQ(lanes[0]->playerCardBase->cardHeld, a);
+    engine::Ref<engine::GameObject> handObject(finish->deckObject());
+    engine::Object::Destroy(finish->gameObject());
+    Run(0.05f);
+    EXPECT_FALSE(handObject);
 }
 
 TEST_F(FinishStageTest, ArenaComesFromTheLevelTableOrTheStoredIndex) {
