@@ -59,9 +59,24 @@ void CardPlacement::SetColliderEnabled(bool enabled) {
 
 void CardPlacement::DisableCollider() {
     SetColliderEnabled(false);
-    // A card held when the fight starts is let go where it is.
-    if (_isDragging && s_draggingPointer == _pointerId) s_draggingPointer = -1;
+    // A card still held (another finger pressed the fight button) goes back to the hand.
+    if (!_isDragging) return;
+    if (s_draggingPointer == _pointerId) s_draggingPointer = -1;
+    ReturnToHand();
+}
+
+void CardPlacement::ReturnToHand() {
+    Transform* t = transform();
+    Tweens::Kill(t);
+    if (hand) t->SetParent(hand, false);
+    t->SetLocalPosition(_startPosition);
+    t->SetLocalRotation(_startRotation);
+    t->SetLocalScale(Vector3::one());
+    ShowFace(true);
     _isDragging = false;
+    _isAlignedToBase = false;
+    _activeLane = nullptr;
+    _activeCardBase = nullptr;
 }
 
 void CardPlacement::ShowFace(bool show) {
@@ -157,15 +172,7 @@ void CardPlacement::OnPointerUp(engine::PointerEventData& data) {
         _isDragging = false;
         return;
     }
-    Transform* t = transform();
-    Tweens::Kill(t);
-    if (hand) t->SetParent(hand, false);
-    t->SetLocalPosition(_startPosition);
-    t->SetLocalRotation(_startRotation);
-    t->SetLocalScale(Vector3::one());
-    ShowFace(true);
-    _isDragging = false;
-    _isAlignedToBase = false;
+    ReturnToHand();
 }
 
 FollowerController* CardPlacement::SpawnMonster(bool isBoss, bool spawnGolden) {

@@ -75,6 +75,8 @@ private:
     bool IsPlayable() const;
     void SetColliderEnabled(bool enabled);
     void ShowFace(bool show);
+    // Back to its place in the hand, neither dragged nor snapped.
+    void ReturnToHand();
     engine::Vector3 PointerWorldPoint(float depth) const;
 
     static inline int s_draggingPointer = -1;

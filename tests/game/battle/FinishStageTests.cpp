@@ -367,8 +367,15 @@ TEST_F(FinishStageTest, DragCases) {
         ASSERT_TRUE(handObject);
         EXPECT_NE(handObject->transform()->root(), finish->transform()->root());
     }
-    // Once the fight starts no card moves.
+    // Once the fight starts no card moves; one still held goes back to the hand.
+    const engine::Vector3 cPlace = c->transform()->localPosition();
+    Press(c);
+    Run(0.1f);
     FinishController::OnFightStarted.Raise();
+    EXPECT_FALSE(P(c)->isDragging());
+    EXPECT_EQ(c->transform()->parent(), finish->deckObject()->transform());
+    EXPECT_EQ(c->transform()->localPosition(), cPlace);
+    Release(c);
     Press(c);
     EXPECT_FALSE(P(c)->isDragging());
     Press(a);
