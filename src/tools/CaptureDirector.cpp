@@ -34,7 +34,7 @@ std::vector<CaptureDirector::Moment> CaptureDirector::RunnerMoments() {
         {"1-start", [] { return State() == GameState::Menu; }, 100},
         {"2-run", [] { return State() == GameState::Gameplay; }, 60 * 6},
         {"3-gate", [] { return Camera() == CameraController::CameraType::MysteryGateCamera; }, 60 * 2 + 40},
-        // On the finish road the crowd meets the finish; the run ends there.
+        // The last piece of the road, the finish arch ahead.
         {"4-end",
          [] {
              PlayerController* r = Runner();
@@ -42,9 +42,9 @@ std::vector<CaptureDirector::Moment> CaptureDirector::RunnerMoments() {
              const size_t roads = gm && gm->gameplayController && gm->gameplayController->levelController
                                       ? gm->gameplayController->levelController->roadSplines().size()
                                       : 0;
-             return r && roads > 0 && static_cast<size_t>(r->splineIndex()) + 1 >= roads;
+             return r && roads > 1 && static_cast<size_t>(r->splineIndex()) + 2 >= roads;
          },
-         70},
+         40},
     };
 }
 

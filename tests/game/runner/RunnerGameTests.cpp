@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "game/battle/FollowersController.h"
 #include "game/flow/LevelManager.h"
@@ -152,12 +153,18 @@ TEST(RunnerGame, AChallengeLevelIsPlayedFromTheTapToTheEndOfTheRoad) {
     PlayerController* runner = game.runner();
     CameraController* rig = game.hub()->cameraController;
     auto* contacts = runner->GetComponentInChildren<PlayerCollisionHandler>();
+    std::vector<MysteryGateController*> gateList;
+    game.levels()->activeLevel->gameObject()->GetComponentsInChildren(gateList);
+    ASSERT_EQ(gateList.size(), 1u);
+    std::set<int> wheelTenths; // tenth-turns the wheel showed while it turned
     game.TapCentre();
     game.Run(3);
     ASSERT_EQ(game.State(), GameState::Gameplay);
     const bool ended = game.Play(
         [&] {
             sawGateCamera = sawGateCamera || rig->activeCameraType == Type::MysteryGateCamera;
+            if (gateList[0]->isTurning())
+                wheelTenths.insert(static_cast<int>(gateList[0]->wheel->localEulerAngles().z / 36.0f));
             obstacles += contacts->isInObstacle() ? 1 : 0;
             return runner->isRoadFinished() || game.State() != GameState::Gameplay;
         },
@@ -168,6 +175,7 @@ TEST(RunnerGame, AChallengeLevelIsPlayedFromTheTapToTheEndOfTheRoad) {
     EXPECT_GE(runner->splineIndex(), finishRoad) << "stopped at " << runner->roadDistance() << " m";
     EXPECT_EQ(obstacles, 0); // the pilot steered clear of every wall
     EXPECT_TRUE(sawGateCamera);
+    EXPECT_EQ(wheelTenths.size(), 10u); // the wheel went all the way round while the camera watched
     EXPECT_EQ(gates, 1);
     EXPECT_NE(prize, FollowerType::None);
     EXPECT_GE(keys, 1);
