@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
 
 namespace engine {
 
@@ -98,6 +99,10 @@ void Animator::Unbind() {
     _channelSlots.clear();
     _behaviours.clear();
     _parts.clear();
+    _renderers.clear();
+    _renderersFound = false;
+    _posed = false;
+    _bank.reset();
     _poseDirty = true;
 }
 
@@ -261,6 +266,16 @@ void Animator::Bind() {
     _toMask.assign(n, 0);
     _fromMask.assign(n, 0);
     _poseDirty = true;
+    // Animators of one controller bind it alike (states and parts in the same
+    // order), so they can share its evaluated poses.
+    if (c.poseTimeStep > 0.0f) {
+        std::shared_ptr<AnimatorPoseBank>& bank = c._poseBank;
+        const int parts = static_cast<int>(n), states = static_cast<int>(_states.size());
+        if (!bank || bank->owner() != &c || bank->step() != c.poseTimeStep || bank->partCount() != parts ||
+            bank->stateCount() != states)
+            bank = std::make_shared<AnimatorPoseBank>(&c, c.poseTimeStep, parts, states);
+        _bank = bank;
+    }
 
     for (size_t li = 0; li < _layers.size(); ++li) {
         if (_layers[li].defaultState >= 0)
@@ -593,7 +608,36 @@ void Animator::Advance(float deltaSeconds) {
         AdvanceLayer(static_cast<int>(li), delta);
     --_advancing;
     // Pose what was played even if an event handler disabled the animator.
-    if (!Interrupted()) ApplyPose();
+    if (Interrupted()) return;
+    if (cullingMode == CullingMode::CullUpdateTransforms && _posed && !Seen()) return; // stays dirty
+    ApplyPose();
+    _posed = true;
+}
+
+bool Animator::Seen() {
+    auto find = [&] {
+        _renderersFound = true;
+        std::vector<Renderer*> found;
+        gameObject()->GetComponentsInChildren(found, true);
+        _renderers.assign(found.begin(), found.end());
+    };
+    // -1: none left to tell.
+    auto look = [&] {
+        bool any = false;
+        for (const Ref<Renderer>& r : _renderers)
+            if (Renderer* renderer = r.Get()) {
+                if (renderer->isVisible()) return 1;
+                any = true;
+            }
+        return any ? 0 : -1;
+    };
+    if (!_renderersFound) find();
+    int seen = look();
+    if (seen < 0 && !_renderers.empty()) { // all gone: the figure may have been dressed anew
+        find();
+        seen = look();
+    }
+    return seen != 0;
 }
 
 bool Animator::ConditionsHold(const TransRun& t) const {
@@ -834,10 +878,9 @@ void Animator::RemoveEventHandlers(std::string_view functionName) {
 
 // --- posing -----------------------------------------------------------------
 
-void Animator::EvaluateState(int state, double time, std::vector<PartPose>& poses,
-                             std::vector<uint8_t>& masks) const {
-    std::fill(poses.begin(), poses.end(), PartPose{});
-    std::fill(masks.begin(), masks.end(), uint8_t{0});
+void Animator::EvaluateState(int state, double time, PartPose* poses, uint8_t* masks) const {
+    std::fill(poses, poses + _parts.size(), PartPose{});
+    std::fill(masks, masks + _parts.size(), uint8_t{0});
     if (state < 0) return;
     const StateRun& s = _states[static_cast<size_t>(state)];
     if (!s.clip) return;
@@ -852,10 +895,48 @@ void Animator::EvaluateState(int state, double time, std::vector<PartPose>& pose
     }
 }
 
+AnimatorPoseBank::Slot Animator::StatePose(int state, double time, std::vector<PartPose>& scratch,
+                                           std::vector<uint8_t>& scratchMasks) {
+    const StateRun* s = state >= 0 ? &_states[static_cast<size_t>(state)] : nullptr;
+    if (!_bank || !s || !s->clip) {
+        EvaluateState(state, time, scratch.data(), scratchMasks.data());
+        return {scratch.data(), scratchMasks.data(), true};
+    }
+    // The clip time rounded to the bank's step; a clip that has ended keeps its
+    // exact last pose in a bucket of its own.
+    const double step = _bank->step();
+    const int buckets = static_cast<int>(std::floor(s->length / step + 0.5)) + 2;
+    int bucket;
+    double at;
+    const double local =
+        s->loop ? time - std::floor(time / s->length) * s->length : std::clamp(time, 0.0, s->length);
+    if (!s->loop && local >= s->length) {
+        bucket = buckets - 1;
+        at = s->length;
+    } else {
+        bucket = std::min(static_cast<int>(std::floor(local / step + 0.5)), buckets - 2);
+        at = std::min(bucket * step, s->length);
+    }
+    AnimatorPoseBank::Slot slot = _bank->At(state, bucket, buckets);
+    if (!slot.ready) {
+        EvaluateState(state, at, slot.poses, slot.masks);
+        _bank->MarkReady(state, bucket);
+    }
+    return slot;
+}
+
 void Animator::ApplyPose() {
     if (!_poseDirty || _parts.empty()) return;
     _poseDirty = false;
     const size_t n = _parts.size();
+    const LayerRun& base = _layers[0];
+    if (_layers.size() == 1 && !(base.fromState >= 0 && base.blendDuration > 0.0f)) {
+        // One layer playing one state: its pose is the whole pose.
+        const AnimatorPoseBank::Slot pose = StatePose(base.state, base.time, _to, _toMask);
+        for (size_t p = 0; p < n; ++p)
+            SetPart(_parts[p], pose.poses[p]);
+        return;
+    }
     std::fill(_accum.begin(), _accum.end(), PartPose{});
 
     for (size_t li = 0; li < _layers.size(); ++li) {
@@ -864,14 +945,16 @@ void Animator::ApplyPose() {
         if (w <= 0.0f) continue;
         bool blending = l.fromState >= 0 && l.blendDuration > 0.0f;
         float bt = blending ? Mathf::Clamp01(l.blend / l.blendDuration) : 1.0f;
-        EvaluateState(l.state, l.time, _to, _toMask);
-        if (blending) EvaluateState(l.fromState, l.fromTime, _from, _fromMask);
+        const AnimatorPoseBank::Slot toPose = StatePose(l.state, l.time, _to, _toMask);
+        const AnimatorPoseBank::Slot fromPose =
+            blending ? StatePose(l.fromState, l.fromTime, _from, _fromMask)
+                     : AnimatorPoseBank::Slot{_from.data(), _fromMask.data(), true};
         for (size_t p = 0; p < n; ++p) {
-            uint8_t mTo = _toMask[p], mFrom = blending ? _fromMask[p] : uint8_t{0};
+            uint8_t mTo = toPose.masks[p], mFrom = blending ? fromPose.masks[p] : uint8_t{0};
             if (!(mTo | mFrom)) continue; // this layer leaves the part to the layers below
             PartPose& acc = _accum[p];
-            const PartPose& to = _to[p];
-            const PartPose& from = _from[p];
+            const PartPose& to = toPose.poses[p];
+            const PartPose& from = fromPose.poses[p];
             // A side that does not animate a property holds the value from below.
             if ((mTo | mFrom) & kPosition) {
                 Vector3 v = (mTo & kPosition) ? to.position : acc.position;
@@ -892,25 +975,35 @@ void Animator::ApplyPose() {
         }
     }
 
-    for (size_t p = 0; p < n; ++p) {
-        PartRun& part = _parts[p];
-        Transform* t = part.transform.Get();
-        if (!t) continue;
-        const PartPose& acc = _accum[p];
-        if (part.mask & kPosition) {
-            Vector3 v = part.restPosition + acc.position;
-            if (t->localPosition() != v) t->SetLocalPosition(v);
-        }
-        if (part.mask & kRotation) {
-            // A part at rest compares equal exactly (rest * identity == rest);
-            // SetLocalRotation normalises whatever moved.
-            Quaternion q = part.restRotation * acc.rotation;
-            if (t->localRotation() != q) t->SetLocalRotation(q);
-        }
-        if (part.mask & kScale) {
-            Vector3 v = Vector3::Scale(part.restScale, acc.scale);
-            if (t->localScale() != v) t->SetLocalScale(v);
-        }
+    for (size_t p = 0; p < n; ++p)
+        SetPart(_parts[p], _accum[p]);
+}
+
+void Animator::SetPart(PartRun& part, const PartPose& pose) {
+    Transform* t = part.transform.Get();
+    if (!t) return;
+    // A part at rest compares equal exactly (rest * identity == rest); the
+    // transform normalises a rotation that moved.
+    Vector3 position;
+    Quaternion rotation;
+    bool setPosition = false, setRotation = false;
+    if (part.mask & kPosition) {
+        position = part.restPosition + pose.position;
+        setPosition = t->localPosition() != position;
+    }
+    if (part.mask & kRotation) {
+        rotation = part.restRotation * pose.rotation;
+        setRotation = t->localRotation() != rotation;
+    }
+    if (setPosition && setRotation)
+        t->SetLocalPositionAndRotation(position, rotation);
+    else if (setPosition)
+        t->SetLocalPosition(position);
+    else if (setRotation)
+        t->SetLocalRotation(rotation);
+    if (part.mask & kScale) {
+        Vector3 v = Vector3::Scale(part.restScale, pose.scale);
+        if (t->localScale() != v) t->SetLocalScale(v);
     }
 }
 

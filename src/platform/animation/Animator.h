@@ -33,6 +33,18 @@
 // animator owns those properties of its parts: other code should move the
 // animator's object or unanimated parts instead. A disabled animator neither
 // advances nor poses. Re-enabling continues where it stopped.
+//
+// Culling: with cullingMode CullUpdateTransforms the animator still steps its
+// states, parameters, events and behaviours exactly, but leaves its parts
+// alone while no renderer under its object was seen by a camera in the last
+// rendered frame; it poses on its first step, and again at once on the first
+// step after one of them is seen (that frame still shows the pose it had when
+// it left the view). The renderers are looked for on the first step and again
+// when all of them are gone; without any it always poses.
+//
+// Crowds: animators sharing a controller with a poseTimeStep share its
+// evaluated poses (see AnimatorController::poseTimeStep); set parameters by
+// StringToHash ids to skip hashing names every frame.
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,15 +52,19 @@
 #include <vector>
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorPoseBank.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
 
+class Renderer;
+
 class Animator final : public Component {
 public:
     enum class UpdateMode { Normal, UnscaledTime };
+    enum class CullingMode { AlwaysAnimate, CullUpdateTransforms };
 
     static constexpr int kMaxLoopsPerStep = 1000;
 
@@ -57,6 +73,7 @@ public:
     std::shared_ptr<const AnimatorController> controller;
     float speed = 1.0f; // multiplies every state's speed; negative counts as 0
     UpdateMode updateMode = UpdateMode::Normal;
+    CullingMode cullingMode = CullingMode::AlwaysAnimate;
     // Raised for every event fired, after the handlers registered by name.
     Event<const AnimationEvent&> onAnimationEvent;
 
@@ -237,8 +254,16 @@ private:
     void Switch(int hash, std::string_view stateName, float durationSeconds, int layer, float normalizedTime);
 
     void ApplyPose();
-    void EvaluateState(int state, double time, std::vector<PartPose>& poses,
-                       std::vector<uint8_t>& masks) const;
+    // Whether a renderer under the object was seen, or none is there to tell.
+    bool Seen();
+    // Sets the animated properties of a part to its rest pose combined with pose.
+    void SetPart(PartRun& part, const PartPose& pose);
+    // A state's pose at a time into poses and masks (one per part).
+    void EvaluateState(int state, double time, PartPose* poses, uint8_t* masks) const;
+    // A state's pose at a time: from the controller's pose bank when it keeps
+    // one, else evaluated into the scratch given.
+    AnimatorPoseBank::Slot StatePose(int state, double time, std::vector<PartPose>& scratch,
+                                     std::vector<uint8_t>& scratchMasks);
 
     // Binding of the controller (pointers into _bound stay valid while it is held).
     std::shared_ptr<const AnimatorController> _bound;
@@ -252,11 +277,15 @@ private:
     std::vector<int16_t> _channelSlots;
     std::vector<std::unique_ptr<StateMachineBehaviour>> _behaviours;
     std::vector<PartRun> _parts;
+    std::vector<Ref<Renderer>> _renderers; // under the object, for culling
+    bool _renderersFound = false;
+    bool _posed = false; // posed since binding
 
     // Pose scratch, sized to the parts at binding.
     std::vector<PartPose> _accum, _to, _from;
     std::vector<uint8_t> _toMask, _fromMask;
     bool _poseDirty = true;
+    std::shared_ptr<AnimatorPoseBank> _bank; // the controller's shared poses, when it keeps them
 
     std::vector<Handler> _handlers;
     std::vector<Handler> _pendingHandlers;

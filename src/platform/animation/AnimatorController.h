@@ -147,11 +147,22 @@ struct AnimatorLayer {
     std::string defaultState;                   // empty: the first state
 };
 
+class AnimatorPoseBank;
+
 class AnimatorController {
 public:
     std::string name;
     std::vector<AnimatorParameter> parameters;
     std::deque<AnimatorLayer> layers; // layer 0 ("Base Layer") exists from construction
+    // With a step above 0, every animator of this controller poses a state from a
+    // clip time rounded to a multiple of the step (seconds) and the poses are
+    // evaluated once and kept for all of them, so a crowd costs little more than
+    // one figure. One frame's worth (1/60 s) is not to be seen: each figure
+    // still moves every frame, at most half a frame's time off. 0 (the default):
+    // each animator evaluates its own pose at its exact time. Timing, events and
+    // transitions are exact either way. Clips must not change once animators play
+    // them.
+    float poseTimeStep = 0.0f;
 
     AnimatorController();
     explicit AnimatorController(std::string controllerName);
@@ -173,7 +184,11 @@ public:
     const AnimatorState* FindState(std::string_view stateName, int layer = 0) const;
 
 private:
+    friend class Animator;
     AnimatorLayer& Layer(int layer);
+
+    // The poses kept for poseTimeStep, made by the first animator that needs them.
+    mutable std::shared_ptr<AnimatorPoseBank> _poseBank;
 };
 
 } // namespace engine
