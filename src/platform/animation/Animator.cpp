@@ -192,7 +192,12 @@ void Animator::Bind() {
                 Warn(StringToHash(t.to) ^ kKeyBind, "transition to an unknown state: ", t.to);
                 return;
             }
-            TransRun tr{&t, to, static_cast<int>(_conditions.size()), 0};
+            TransRun tr{&t,
+                        to,
+                        static_cast<int>(_conditions.size()),
+                        0,
+                        t.hasExitTime ? t.exitTime : 0.0f,
+                        t.canTransitionToSelf};
             for (const AnimatorCondition& cond : t.conditions) {
                 int hash = StringToHash(cond.parameter);
                 int pi = ParamIndex(hash);
@@ -672,12 +677,12 @@ bool Animator::ConditionsHold(const TransRun& t) const {
 }
 
 bool Animator::CanTake(const TransRun& t, int current, bool any) const {
-    return !(any && t.to == current && !t.def->canTransitionToSelf);
+    return !(any && t.to == current && !t.toSelf);
 }
 
 bool Animator::ExitReached(const TransRun& t, const StateRun& s, double prevN, double curN) const {
-    double e = t.def->exitTime;
-    if (!t.def->hasExitTime || e <= 0.0) return true;
+    double e = t.exitTime;
+    if (e <= 0.0) return true;
     if (s.loop && e < 1.0) {
         // Passes e, 1 + e, 2 + e, ... each once.
         double k = std::floor(curN + kEps - e);
@@ -714,8 +719,8 @@ double Animator::NextExitTime(int layer) const {
     const double n = l.time / s.length;
     double best = kInf;
     auto consider = [&](const TransRun& t, bool any) {
-        double e = t.def->exitTime;
-        if (!t.def->hasExitTime || e <= 0.0 || !CanTake(t, l.state, any) || !ConditionsHold(t)) return;
+        double e = t.exitTime;
+        if (e <= 0.0 || !CanTake(t, l.state, any) || !ConditionsHold(t)) return;
         double c;
         if (s.loop && e < 1.0) {
             c = std::floor(n + kEps - e) + 1.0 + e;

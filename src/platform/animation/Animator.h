@@ -177,6 +177,9 @@ private:
         const AnimatorTransition* def;
         int to; // state index
         int condBegin, condCount;
+        // Copied from def: read every step.
+        float exitTime; // <= 0: not gated by an exit time
+        bool toSelf;
     };
     struct StateRun {
         const AnimatorState* def;

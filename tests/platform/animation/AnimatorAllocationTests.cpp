@@ -64,3 +64,28 @@ TEST_F(AnimatorAllocationTest, SteadyStateStepsAllocateNothing) {
     EXPECT_EQ(impacts - impactsBefore, 4) << "the steps did run the punches";
     EXPECT_GT(behaviourCalls, 4);
 }
+
+TEST_F(AnimatorAllocationTest, SharedPosesAndCullingAllocateNothingOnceEveryStateWasMet) {
+    auto c = std::make_shared<AnimatorController>();
+    c->poseTimeStep = kFrame;
+    c->AddFloat("PunchBlend", 0.0f);
+    c->AddState("Run", ClipLibrary::Run());
+    c->AddState("Punch", ClipLibrary::Punch());
+    c->AddAnyStateTransition("Punch").Greater("PunchBlend", 0.5f).Duration(0.1f);
+    c->AddTransition("Punch", "Run").ExitTime(1.0f).Duration(0.1f);
+    Animator* a = AddAnimator(c);
+    a->cullingMode = Animator::CullingMode::CullUpdateTransforms; // no renderers: poses every step
+    static constexpr int kPunchBlend = Animator::StringToHash("PunchBlend");
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            a->SetFloat(kPunchBlend, i % 90 < 5 ? 1.0f : 0.0f);
+            world.Frame(kFrame);
+        }
+    };
+    play(360); // every pose of both clips made once
+    fired.reserve(64);
+    if (!mp_test::kCountsAllocations) GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+    const size_t before = mp_test::AllocationCount();
+    play(360);
+    EXPECT_EQ(mp_test::AllocationCount() - before, 0u);
+}
