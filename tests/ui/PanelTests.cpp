@@ -3,6 +3,8 @@
 #include "game/arcade/ArcadeIdleController.h"
 #include "game/arcade/ArcadeIdleSettings.h"
 #include "game/arcade/CollectPoint.h"
+#include "game/battle/BossUI.h"
+#include "game/battle/BossUIItem.h"
 #include "game/battle/FinishController.h"
 #include "game/progression/GemCurrencyController.h"
 #include "game/progression/MissionsController.h"
@@ -415,4 +417,21 @@ TEST(Panels, MonsterListShowsEveryKindWeakestFirstAndOpensUnlockedOnes) {
     game.Run(2);
     game.Press(list->turnOffButton);
     EXPECT_FALSE(list->IsShown());
+}
+
+TEST(Panels, MenuShowsTheLevelsUpToTheNextBoss) {
+    PanelGame game(6);
+    ASSERT_TRUE(game.reachedMenu);
+    game.Settle();
+    BossUI* strip = game.ui()->menuPanel->bossUI;
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->isStripShown());
+    int pinned = 0;
+    for (BossUIItem* item : strip->bossUIItems)
+        if (item->gameObject()->activeSelf() && item->pinned()) {
+            ++pinned;
+            EXPECT_EQ(item->level(), 6);
+        }
+    EXPECT_EQ(pinned, 1);
+    EXPECT_EQ(strip->bossUIItems.back()->kind(), BossUIItem::Kind::Boss);
 }

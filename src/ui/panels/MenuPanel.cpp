@@ -1,5 +1,7 @@
 #include "ui/panels/MenuPanel.h"
 
+#include "game/battle/BossUI.h"
+#include "game/battle/BossUIItem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "persistence/LevelSaveData.h"
@@ -41,6 +43,43 @@ MenuPanel* MenuPanel::Create(engine::Transform* canvas, UIKit& kit, SettingsPane
         UIKit::Box("Number", badge->transform(), {0.5f, 0.5f}, {110, 0}, {150, 110});
     engine::Text* levelText = UIKit::Title(number->transform(), "1", 84.0f, Palette::Gold, Palette::Ink);
 
+    // The strip of levels up to the next boss, under the level badge.
+    engine::RectTransform* strip = UIKit::Box("BossStrip", r, {0.5f, 1.0f}, {0, -320}, {800, 130});
+    auto* bossUI = strip->gameObject()->AddComponent<BossUI>();
+    constexpr int kNodes = 5;
+    for (int i = 0; i < kNodes; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * 160.0f;
+        engine::RectTransform* node =
+            UIKit::Box("Node", strip->transform(), {0.5f, 0.5f}, {x, 0}, {120, 120});
+        if (i > 0) {
+            engine::RectTransform* link =
+                UIKit::Box("Link", node->transform(), {0.5f, 0.5f}, {-80, 0}, {60, 14});
+            UIKit::Fill(link, Color(1, 1, 1, 0.85f), 7.0f);
+        }
+        auto* item = node->gameObject()->AddComponent<BossUIItem>();
+        engine::RectTransform* shine =
+            UIKit::Box("Shine", node->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150});
+        item->shine = UIKit::Fill(shine, Color(1.0f, 0.9f, 0.4f, 0.55f), 75.0f);
+        engine::RectTransform* pin = UIKit::Box("Pin", node->transform(), {0.5f, 0.5f}, {0, 0}, {132, 132});
+        item->pin = UIKit::Fill(pin, Palette::Gold, 66.0f);
+        engine::RectTransform* disc = UIKit::Box("Disc", node->transform(), {0.5f, 0.5f}, {0, 0}, {110, 110});
+        UIKit::Fill(disc, Color(1, 1, 1, 0.95f), 55.0f);
+        engine::RectTransform* number = UIKit::Stretch("Level", disc->transform());
+        item->levelText = UIKit::Label(number->transform(), "", 50.0f, Palette::Ink);
+        item->levelText->SetBold(true);
+        engine::RectTransform* icon = UIKit::Stretch("Boss", disc->transform(), {6, 6}, {-6, -6});
+        item->icon = UIKit::Fill(icon, Palette::Red, 50.0f);
+        kit.IconImage(icon->transform(), Icon::Monster, {0.5f, 0.5f}, {0, 6}, {70, 70});
+        engine::RectTransform* bossText =
+            UIKit::Box("BossText", node->transform(), {0.5f, 0.0f}, {0, -10}, {140, 44});
+        UIKit::Fill(bossText, Palette::Red, 22.0f);
+        UIKit::Title(bossText->transform(), "BOSS", 32.0f, Color::white(), Color(0.4f, 0.05f, 0.05f, 1));
+        item->bossText = bossText->gameObject();
+        item->diamondIcon =
+            kit.IconImage(disc->transform(), Icon::Gem, {0.5f, 0.5f}, {0, 0}, {80, 80}, Palette::Gem);
+        bossUI->bossUIItems.push_back(item);
+    }
+
     UIKit::ButtonParts gear =
         kit.MakeButton(r, "Settings", "", {1.0f, 1.0f}, {-110, -150}, {140, 140}, Palette::Blue, Icon::Gear);
 
@@ -65,6 +104,7 @@ MenuPanel* MenuPanel::Create(engine::Transform* canvas, UIKit& kit, SettingsPane
 
     auto* panel = root->gameObject()->AddComponent<MenuPanel>();
     panel->settingsButton = gear.button;
+    panel->bossUI = bossUI;
     panel->levelText = levelText;
     panel->settingsPanel = settings;
     panel->featureColumn = column->transform();
@@ -115,6 +155,7 @@ void MenuPanel::OnShowPanel() {
     UIPanel::OnShowPanel();
     if (levelText) levelText->SetText(std::to_string(Save::LevelSaveData::GetLevel()));
     CheckButtons();
+    if (bossUI) bossUI->UpdateState();
     gameObject()->SetActive(true);
     RefreshNativeLucency();
     _timer = 0.0f;

@@ -14,6 +14,10 @@ class Text;
 class Transform;
 } // namespace engine
 
+namespace Game {
+class BossUI;
+}
+
 namespace Game::UI {
 class UIKit;
 }
@@ -32,6 +36,8 @@ public:
     engine::GameObject* tapToStartButton = nullptr;
     engine::Button* settingsButton = nullptr;
     engine::Text* levelText = nullptr;
+    // The strip of levels up to the next boss.
+    BossUI* bossUI = nullptr;
     SettingsPanel* settingsPanel = nullptr;
     engine::GameObject* monsterButton = nullptr;
     engine::GameObject* skinButton = nullptr;
