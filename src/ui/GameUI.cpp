@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasAspectMatch.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/GemCounterView.h"
 #include "ui/UIManager.h"
 #include "ui/panels/ArcadeIdlePanel.h"
 #include "ui/panels/FadePanel.h"
@@ -72,6 +73,8 @@ GameUI* GameUI::Create(GameManager* gameManager, MonsterListController* monsterL
     // Sibling order is draw order: later panels cover earlier ones.
     ui->gameplayPanel = Panels::GameplayPanel::Create(c, kit);
     ui->menuPanel = Panels::MenuPanel::Create(c, kit, nullptr);
+    GameplayController* hubForGems = gameManager ? gameManager->gameplayController : nullptr;
+    GemCounterView::Create(c, kit, gameManager, hubForGems ? hubForGems->gemCurrencyController : nullptr);
     ui->settingsPanel = Panels::SettingsPanel::Create(c, kit);
     ui->menuPanel->settingsPanel = ui->settingsPanel;
     GameplayController* hub = gameManager ? gameManager->gameplayController : nullptr;
