@@ -59,8 +59,8 @@ TEST(AutoAnimation, PingPongBouncesAndAdditiveLoopKeepsClimbing) {
 }
 
 TEST(AutoAnimation, AllUsesOneCurveAndStartOnGameWaitsForTheRun) {
+    engine::Event<> started; // outlives the host, whose objects unsubscribe from it
     engine::HeadlessHost host;
-    engine::Event<> started;
     engine::World& w = host.world();
     w.BeginBatch();
     auto* a = engine::GameObject::Create("Pulse")->AddComponent<AutoAnimation>();

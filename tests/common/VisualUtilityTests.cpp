@@ -67,8 +67,8 @@ TEST(TransparencyController, SceneryTurnsSeeThroughOnlyWhenPassedClosely) {
     const Case cases[] = {{{1, 0, -3}, true}, {{0, 0, -4.9f}, true}, {{0, 0, -1}, false},
                           {{0, 0, 3}, false}, {{4, 0, -4}, false},   {{0, 0, -6}, false}};
     for (const Case& c : cases) {
+        engine::Event<> started; // outlives the host, whose objects unsubscribe from it
         engine::HeadlessHost host;
-        engine::Event<> started;
         engine::GameObject* runner = engine::GameObject::Create("Runner");
         auto mat = std::make_shared<engine::Material>("SeeThrough");
         engine::World& w = host.world();
@@ -106,9 +106,9 @@ struct FakeCard : SpriteSorter::Card {
 } // namespace
 
 TEST(SpriteSorter, RoadCardsSortByRecalculatedDistanceAndFreezeAtTheFinish) {
-    engine::HeadlessHost host;
-    engine::Event<int> loaded;
+    engine::Event<int> loaded; // outlive the host, whose objects unsubscribe from them
     FakeCard card;
+    engine::HeadlessHost host;
     card.recalculated = 12.5f;
     engine::World& w = host.world();
     w.BeginBatch();
