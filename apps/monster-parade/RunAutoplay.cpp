@@ -14,9 +14,15 @@
 #include "apps/monster-parade/GameSession.h"
 #include "apps/monster-parade/RunWindow.h"
 #include "content/GameContent.h"
+#include "game/battle/FinishController.h"
+#include "game/battle/FollowersController.h"
 #include "game/flow/LevelController.h"
+#include "game/progression/CurrencyController.h"
+#include "game/runner/PlayerController.h"
 #include "persistence/LevelSaveData.h"
+#include "platform/core/World.h"
 #include "platform/host/HeadlessHost.h"
+#include "platform/tween/Tweens.h"
 #include "scenes/GameScenes.h"
 #include "tools/autoplay/AutoplaySession.h"
 #include "tools/autoplay/LevelRecord.h"
@@ -70,6 +76,39 @@ bool WriteWhole(const fs::path& path, const std::string& text) {
     return !ec;
 }
 
+// What a long run watches between levels: resident memory, live objects, running tweens and the
+// listeners of the game's busiest notifications.
+struct Counters {
+    long residentKiB = 0;
+    size_t objects = 0;
+    int tweens = 0;
+    int listeners = 0;
+};
+
+Counters Measure() {
+    Counters c;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        long pages = 0, resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) == 2)
+            c.residentKiB = resident * (sysconf(_SC_PAGESIZE) / 1024);
+        std::fclose(f);
+    }
+    if (engine::World* w = engine::World::Current()) c.objects = w->objects().size();
+    c.tweens = engine::Tweens::ActiveCount();
+    c.listeners = Game::CurrencyController::OnMoneyHeldChanged.ListenerCount() +
+                  Game::FollowersController::OnFollowerCountChanged.ListenerCount() +
+                  Game::PlayerController::OnRoadFinished.ListenerCount() +
+                  Game::PlayerController::OnEnteredLastSpline.ListenerCount() +
+                  Game::FinishController::OnBattleFinished.ListenerCount() +
+                  Game::FinishController::OnFightStarted.ListenerCount();
+    return c;
+}
+
+void PrintCounters(int level, const Counters& c) {
+    std::printf("counters after %d levels: resident %.1f MiB, objects %zu, tweens %d, listeners %d\n", level,
+                static_cast<double>(c.residentKiB) / 1024.0, c.objects, c.tweens, c.listeners);
+}
+
 std::string ShotName(int index, int level, const std::string& what) {
     char name[96];
     std::snprintf(name, sizeof name, "%05d-level%04d-%s.png", index, level, what.c_str());
@@ -99,6 +138,8 @@ int PlayLevels(const CommandLine& cmd, engine::Input& input, const std::function
         records.push_back(r);
         std::printf("%s\n", FormatLine(r).c_str());
         std::fflush(stdout);
+        // Long runs print what they hold every hundred levels (and after the first).
+        if (cmd.levels >= 100 && (i == 0 || (i + 1) % 100 == 0)) PrintCounters(i + 1, Measure());
         if (r.stuck) {
             std::fprintf(stderr, "monster-parade: autoplay: level %d (id %d) did not end; stopping\n",
                          r.played, r.levelId);
