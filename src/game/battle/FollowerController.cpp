@@ -163,6 +163,14 @@ void PlaySound(AudioType type) {
     if (AudioController::Instance) AudioController::Instance->RequestAudio(type);
 }
 
+void ShakePlacementCamera(float intensity, float time, float vibro) {
+    GameManager* gm = GameManager::Instance;
+    auto* camera = gm && gm->gameplayController
+                       ? dynamic_cast<CameraController*>(gm->gameplayController->cameraController)
+                       : nullptr;
+    if (camera) camera->ShakePlacementCamera(intensity, time, vibro);
+}
+
 void PlayPool(ParticlePool* pool, Transform* parent, float scale, bool resetParent) {
     if (pool) pool->Play(parent, scale, resetParent);
 }
@@ -280,7 +288,7 @@ void FollowerController::AnimateSwipe(bool bigFlash) {
 
 void FollowerController::AnimateRoar(bool shake) {
     Trigger(kRoar);
-    (void)shake; // the placement camera's shake belongs to the camera rig at the finish
+    if (shake) Tweens::DelayedCall(1.1f, [] { ShakePlacementCamera(1.5f, 1.0f, 1.0f); }).SetTarget(this);
 }
 
 void FollowerController::AnimateStomp() {
@@ -288,6 +296,7 @@ void FollowerController::AnimateStomp() {
     Transform* root = transform();
     Tweens::DelayedCall(0.7f, [root] {
         if (MonsterParticlePools* p = Pools()) PlayPool(p->stompParticle, root, 1.0f, false);
+        ShakePlacementCamera(2.0f, 0.2f, 2.0f);
     }).SetTarget(this);
 }
 

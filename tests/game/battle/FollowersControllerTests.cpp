@@ -9,6 +9,7 @@
 #include "game/progression/MissionsController.h"
 #include "game/runner/PlayerController.h"
 #include "persistence/PlayerPrefKeys.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
@@ -275,6 +276,33 @@ TEST_F(Crowd, TooSmallACrowdAtTheLastRoadPieceFailsForMissingCards) {
         Run(0.2f);
         EXPECT_EQ(notEnough, c.fails ? 1 : 0) << c.followers;
         GameplayController::OnFailNotEnoughCards.Unsubscribe(token);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Crowd, PunchesPickAmongTheUnlockedMonsterAnimations) {
+    crowd()->AddFollower(T::Gearbot);
+    Run(1.0f);
+    FollowerController* f = crowd()->followers().front();
+    ASSERT_NE(f->animator, nullptr);
+    struct Case {
+        int unlocked;
+        std::vector<float> seen;
+    };
+    for (const Case& c : {Case{0, {0}}, Case{2, {0, 1, 2}}}) {
+        Prefs::SetInt(PlayerPrefKeys::MonsterAnimationGift, c.unlocked);
+        std::vector<float> seen;
+        for (int i = 0; i < 60; ++i) {
+            f->AnimatePunch();
+            float v = f->animator->GetFloat("PunchBlend");
+            if (std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+            host->Step();
+        }
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, c.seen) << c.unlocked;
     }
 }
 
