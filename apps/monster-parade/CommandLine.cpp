@@ -33,6 +33,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.gallery = true;
         else if (a == "--lineup")
             out.lineup = true;
+        else if (a == "--factory")
+            out.factory = true;
         else if (a == "--screenshot") {
             const char* v = value("a file name");
             if (!v) return false;
