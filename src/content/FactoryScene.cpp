@@ -17,6 +17,7 @@
 #include "game/arcade/CardProducer.h"
 #include "game/arcade/CollectPoint.h"
 #include "game/arcade/CollectableManager.h"
+#include "game/arcade/CollectableProducer.h"
 #include "game/arcade/CollectableStackPoint.h"
 #include "game/arcade/GoldenCardActivator.h"
 #include "game/arcade/GoldenCardProducer.h"
@@ -816,6 +817,38 @@ ArcadeIdleController* FactoryScene::Build(const FactoryLayout& f) {
             ->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
         seller->collectableStackPoint = MakeCollectPoint(*art, "Coins", go->transform(), s.coinStack,
                                                          CollectableType::Money, Hex("#FFC83D"));
+    }
+
+    // Dispensers: a hopper that drops an item onto its tray now and then.
+    for (const FactorySpawner& sp : f.spawners) {
+        GameObject* go = Object(sp.name.c_str(), r, sp.position);
+        auto* producer = go->AddComponent<CollectableProducer>();
+        Vector3 item = art->SizeOf(sp.type);
+        Layout(producer, sp.stack);
+        producer->collectableType = sp.type;
+        producer->productionDuration = sp.productionDuration;
+        producer->stackPoint = StackPointOf(go, sp.stack, item);
+        producer->createPoint = Object("Mouth", go->transform(), {0, 1.4f, 0.9f})->transform();
+        Vector3 area = StackArea(sp.stack, item);
+        Vector3 centre = sp.stack.position + Vector3(area.x * 0.5f, 0.0f, area.z * 0.5f);
+        GameObject* zone = Object("Zone", go->transform(), centre);
+        zone->SetLayer(kPickUpZoneLayer);
+        zone->SetTag("CollectableProducer");
+        Box(zone, {area.x + 0.9f, 1.2f, area.z + 0.9f}, {0, 0.6f, 0}, true);
+        Draw(*art, "Pad", zone->transform(),
+             PadMesh(*art, {area.x + 0.5f, 0, area.z + 0.5f}, Hex("#DDE3F0"), Hex("#7CF0FF")), {}, false);
+        auto hopper = art->kit.Cached(ArtKit::Key("FactoryHopper"), [] {
+            Mesh m("Hopper");
+            ArtKit::Add(m, MeshBuilder::RoundedBox({1.2f, 1.1f, 1.0f}, 0.08f, Hex("#3FB9C8")),
+                        {0, 0.55f, 1.1f});
+            ArtKit::Add(m, MeshBuilder::Cone(0.75f, 0.8f, Hex("#2A8FA0"), 16), {0, 1.5f, 1.1f}, {180, 0, 0});
+            ArtKit::Add(m, MeshBuilder::Box({0.5f, 0.2f, 0.5f}, Hex("#2B2D3A")), {0, 1.2f, 0.55f},
+                        {-30, 0, 0});
+            ArtKit::Add(m, MeshBuilder::Sphere(0.14f, Hex("#7CF0FF"), 10, 8), {0, 1.95f, 1.1f});
+            return m;
+        });
+        Draw(*art, "Model", go->transform(), hopper);
+        Box(go, {1.2f, 1.6f, 1.0f}, {0, 0.8f, 1.1f}, false);
     }
 
     // Samples lying about for the first visit: walk into them to pick them up.
