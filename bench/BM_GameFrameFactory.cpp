@@ -24,6 +24,7 @@
 #include "persistence/RemoteConfigValues.h"
 #include "persistence/SaveFile.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/input/Input.h"
@@ -32,6 +33,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/host/sdl/DesktopHost.h"
+#include "platform/render/gl/GlRenderer.h"
 #endif
 
 using namespace Game;
@@ -71,6 +73,8 @@ class FlightDriver final : public engine::Component {
 public:
     CollectPoint* a = nullptr;
     CollectPoint* b = nullptr;
+    Vector2 finger; // where the joystick's finger went down
+    float angle = 0.0f;
     int perFrame = 4; // 240 flights a second
 
     int InFlight() const {
@@ -83,6 +87,10 @@ public:
 
 protected:
     void Update() override {
+        // The finger circles around where it went down: the worker walks in circles.
+        angle += 1.5f * engine::Time::deltaTime();
+        if (engine::Input* input = engine::Input::Get())
+            input->PointerMove(0, finger + Vector2{std::cos(angle), std::sin(angle)} * 60.0f);
         for (int i = 0; i < perFrame; ++i) {
             CollectPoint* from = _forward ? a : b;
             CollectPoint* to = _forward ? b : a;
@@ -130,9 +138,8 @@ template <class Host> bool Prepare(Host& host, engine::Input& input, Vector2 scr
     for (int i = 0; i < 12; ++i)
         cards->AddCollectableNoTween(manager->GetFromPool(Collectables::CollectableType::Sample));
     // A finger held on the joystick, pushed sideways: the worker walks in circles.
-    input.PointerDown(0, screen * 0.5f);
-    host.Step();
-    input.PointerMove(0, screen * 0.5f + Vector2{60.0f, 20.0f});
+    driver->finger = screen * 0.5f;
+    input.PointerDown(0, driver->finger);
     for (int i = 0; i < 180; ++i)
         host.Step(); // flights and pools reach their steady state
     return true;
@@ -178,11 +185,26 @@ void BM_GameFrameFactoryWindow(benchmark::State& state) {
         state.SkipWithError("the factory did not open");
         return;
     }
-    glFinish();
-    for (auto _ : state)
+    // MP_BENCH_SCREENSHOT=file.png shows what is measured.
+    if (const char* shot = std::getenv("MP_BENCH_SCREENSHOT")) {
+        host.RequestScreenshot(shot);
         host.Step();
+    }
+    glFinish();
+    double draws = 0.0, triangles = 0.0, prepare = 0.0;
+    for (auto _ : state) {
+        host.Step();
+        const engine::GlRenderer::Stats& s = host.renderer()->stats();
+        draws += s.drawCalls;
+        triangles += s.triangles;
+        prepare += s.prepareMs;
+    }
     glFinish();
     state.SetItemsProcessed(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = draws / frames;
+    state.counters["triangles"] = triangles / frames;
+    state.counters["prepare_ms"] = prepare / frames;
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default") + ", " +
                    std::to_string(host.pixelWidth()) + "x" + std::to_string(host.pixelHeight()));
