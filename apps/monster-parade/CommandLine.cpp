@@ -52,6 +52,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             const char* v = value("a file name");
             if (!v) return false;
             out.report = v;
+        } else if (a == "--factory") {
+            out.factory = true;
         } else if (a == "--screenshot") {
             const char* v = value("a file name");
             if (!v) return false;

@@ -20,6 +20,7 @@ int RunHeadless(const CommandLine& cmd, std::shared_ptr<const Game::GameContent>
     HeadlessHost host(options);
     World& world = host.world();
     Game::RegisterGameScenes(world.scenes(), std::move(content));
+    if (cmd.factory) Game::OpenFactoryOnMenu(world.scenes());
     world.scenes().LoadSceneNow(Game::kSplashSceneIndex);
 
     int frames = cmd.frames >= 0 ? cmd.frames : 600;

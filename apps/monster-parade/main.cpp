@@ -103,8 +103,9 @@ int main(int argc, char** argv) {
         run.flush = [&session] { session.Flush(); };
         if (cmd.lineup)
             return RunWindow(run, [content](World& world) { BuildMonsterLineup(world, *content); });
-        return RunWindow(run, [content](World& world) {
+        return RunWindow(run, [content, factory = cmd.factory](World& world) {
             Game::RegisterGameScenes(world.scenes(), content);
+            if (factory) Game::OpenFactoryOnMenu(world.scenes());
             world.scenes().LoadSceneNow(Game::kSplashSceneIndex);
         });
     }

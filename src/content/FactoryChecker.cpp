@@ -186,6 +186,10 @@ bool FactoryChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) {
         stacks.push_back(
             {at + ".coinStack", Footprint(f, s.coinStack, CollectableType::Money, s.position, s.rotation)});
     }
+    for (size_t i = 0; i < f.spawners.size(); ++i)
+        stacks.push_back(
+            {"spawners[" + std::to_string(i) + "].stack",
+             Footprint(f, f.spawners[i].stack, f.spawners[i].type, f.spawners[i].position, 0.0f)});
     const float hx = f.floorSize.x * 0.5f, hz = f.floorSize.y * 0.5f;
     for (size_t i = 0; i < stacks.size(); ++i) {
         const Rect& a = stacks[i].r;

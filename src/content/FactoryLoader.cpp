@@ -192,8 +192,8 @@ void FactoryLoader::Read(std::string_view json, const std::string& file, Factory
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
     r.OnlyKeys(doc, "",
                {"settings", "origin", "floorSize", "playerStart", "camera", "items", "figureNames",
-                "startPile", "machines", "sellers", "truck", "goldenPad", "looseItems", "decor", "paths",
-                "note"});
+                "startPile", "machines", "sellers", "truck", "spawners", "goldenPad", "looseItems", "decor",
+                "paths", "note"});
     if (const Json* s = r.Object(doc, "", "settings")) f.Settings(*s, "settings", out.settings);
     r.Vec3(doc, "", "origin", out.origin, false);
     f.Vec2(doc, "", "floorSize", out.floorSize, true);
@@ -248,6 +248,23 @@ void FactoryLoader::Read(std::string_view json, const std::string& file, Factory
         FactorySeller s;
         f.Seller(*truck, "truck", s, true);
         out.sellers.push_back(std::move(s));
+    }
+    if (const Json* spawners = r.Array(doc, "", "spawners", false)) {
+        for (size_t i = 0; i < spawners->size(); ++i) {
+            std::string at = ContentReader::Index("spawners", i);
+            const Json& o = (*spawners)[i];
+            if (!r.IsObject(o, at)) continue;
+            r.OnlyKeys(o, at, {"name", "type", "position", "productionDuration", "stack"});
+            FactorySpawner sp;
+            r.String(o, at, "name", sp.name);
+            f.Type(o, at, "type", sp.type);
+            r.Vec3(o, at, "position", sp.position);
+            r.Float(o, at, "productionDuration", sp.productionDuration);
+            if (sp.productionDuration <= 0.0f)
+                r.Error(ContentReader::Path(at, "productionDuration"), "must be above 0");
+            f.Stack(o, at, "stack", sp.stack);
+            out.spawners.push_back(std::move(sp));
+        }
     }
     r.Vec3(doc, "", "goldenPad", out.goldenPad, false);
     if (const Json* loose = r.Array(doc, "", "looseItems", false)) {

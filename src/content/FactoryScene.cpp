@@ -17,6 +17,7 @@
 #include "game/arcade/CardProducer.h"
 #include "game/arcade/CollectPoint.h"
 #include "game/arcade/CollectableManager.h"
+#include "game/arcade/CollectableProducer.h"
 #include "game/arcade/CollectableStackPoint.h"
 #include "game/arcade/GoldenCardActivator.h"
 #include "game/arcade/GoldenCardProducer.h"
@@ -403,14 +404,14 @@ ProducerBase* MakeMachine(FactoryArt& art, Transform* parent, const FactoryMachi
     producer->collectableStackPoint = inputs.empty() ? nullptr : inputs[0];
     producer->productStackPoint =
         MakeCollectPoint(art, "Output", root->transform(), m.output, m.product, m.color);
-    // A label over the machine naming what it makes.
+    // A label on the machine's front naming what it makes.
     const char* title = m.kind == FactoryMachine::Kind::Card    ? "CARDS"
                         : m.kind == FactoryMachine::Kind::Model ? "FIGURES"
                         : m.kind == FactoryMachine::Kind::Merge ? "MERGE"
                                                                 : "GOLDEN";
-    art.kit.AddLabel("Title", root->transform(), title, 0.55f, {0, 2.35f, 0})
+    art.kit.AddLabel("Title", root->transform(), title, 0.42f, {0, 1.75f, -m.size.y * 0.5f - 0.1f})
         ->transform()
-        ->SetLocalRotation(Quaternion::Euler(55.0f, 0.0f, 0.0f));
+        ->SetLocalRotation(Quaternion::Euler(30.0f, 0.0f, 0.0f));
     if (auto* merge = dynamic_cast<MergeCardProducer*>(producer)) {
         merge->collectableStackPointModel = inputs.size() > 1 ? inputs[1] : nullptr;
         Vector3 inside{0, 0.9f, 0};
@@ -501,7 +502,7 @@ void MakeFloor(FactoryArt& art, Transform* root, const FactoryLayout& f) {
     auto tiles = art.kit.Cached(
         ArtKit::Key("FactoryFloor", static_cast<uint64_t>(w * 10), static_cast<uint64_t>(d * 10)), [&] {
             Mesh m("FactoryFloor");
-            const Color a = Hex("#C9D3E6"), b = Hex("#BCC7DD");
+            const Color a = Hex("#9DABC9"), b = Hex("#90A0C0");
             const int nx = static_cast<int>(w / 2.0f), nz = static_cast<int>(d / 2.0f);
             for (int x = 0; x < nx; ++x)
                 for (int z = 0; z < nz; ++z) {
@@ -547,6 +548,45 @@ void MakeFloor(FactoryArt& art, Transform* root, const FactoryLayout& f) {
     wall("WallLeft", {-w * 0.5f - 0.25f, 0, 0}, {0.5f, 0.8f, d});
     wall("WallRight", {w * 0.5f + 0.25f, 0, 0}, {0.5f, 0.8f, d});
     wall("WallNear", {0, 0, -d * 0.5f - 0.25f}, {w + 1.0f, 0.8f, 0.5f});
+    // The hall's far side: a tall brick-red wall with windows and a loading door, so
+    // the view past the truck ends in a building rather than an empty yard.
+    {
+        GameObject* back = Object("HallWall", root, {0, 0, d * 0.5f + 0.75f});
+        auto mesh = art.kit.Cached(ArtKit::Key("FactoryHallWall", static_cast<uint64_t>(w * 10)), [&] {
+            Mesh m("HallWall");
+            const float H = 4.2f, W = w + 2.0f;
+            ArtKit::Add(m, MeshBuilder::Box({W, H, 0.5f}, Hex("#D9735B")), {0, H * 0.5f, 0});
+            ArtKit::Add(m, MeshBuilder::Box({W + 0.2f, 0.35f, 0.7f}, Hex("#8A93A8")), {0, H + 0.15f, 0});
+            ArtKit::Add(m, MeshBuilder::Box({W, 0.5f, 0.55f}, Hex("#B85A45")), {0, 0.25f, -0.02f});
+            for (int i = 0; i < 6; ++i) {
+                float x = -W * 0.5f + W * (static_cast<float>(i) + 0.5f) / 6.0f;
+                if (std::fabs(x) < 2.2f) continue;
+                ArtKit::Add(m, MeshBuilder::Box({1.3f, 1.1f, 0.1f}, Hex("#F4F4F4")), {x, 2.7f, -0.26f});
+                ArtKit::Add(m, MeshBuilder::Box({1.1f, 0.9f, 0.1f}, Hex("#8FD3FF")), {x, 2.7f, -0.3f});
+            }
+            // The loading door behind the truck, with hazard stripes.
+            ArtKit::Add(m, MeshBuilder::Box({3.6f, 3.2f, 0.1f}, Hex("#5C6A8A")), {0, 1.6f, -0.26f});
+            for (int i = 0; i < 8; ++i)
+                ArtKit::Add(m, MeshBuilder::Box({3.4f, 0.06f, 0.1f}, Hex("#7D8AA8")),
+                            {0, 0.3f + 0.36f * i, -0.32f});
+            for (int i = 0; i < 8; ++i)
+                ArtKit::Add(m,
+                            MeshBuilder::Box({0.45f, 0.25f, 0.12f}, i % 2 ? Hex("#FFC83D") : Hex("#2B2D3A")),
+                            {-1.575f + 0.45f * static_cast<float>(i), 3.32f, -0.3f});
+            return m;
+        });
+        Draw(art, "Model", back->transform(), mesh);
+    }
+    // Trees round the yard.
+    for (int i = 0; i < 10; ++i) {
+        float side = i % 2 ? 1.0f : -1.0f;
+        float z = -d * 0.5f + 1.5f + static_cast<float>(i / 2) * (d / 4.5f);
+        GameObject* tree = engine::PropBuilder::Build(
+            art.kit, i % 3 ? engine::PropBuilder::Kind::TreeRound : engine::PropBuilder::Kind::TreePine, root,
+            static_cast<uint32_t>(i));
+        tree->transform()->SetLocalPosition(
+            {side * (w * 0.5f + 2.2f + static_cast<float>(i % 3) * 0.8f), 0, z});
+    }
     // Walkways: yellow lines along the paths.
     for (size_t i = 0; i < f.paths.size(); ++i) {
         const FactoryPath& p = f.paths[i];
@@ -559,7 +599,7 @@ void MakeFloor(FactoryArt& art, Transform* root, const FactoryLayout& f) {
             ArtKit::Key("FactoryWalk", static_cast<uint64_t>(len * 10), static_cast<uint64_t>(p.width * 10)),
             [&] {
                 Mesh m("Walkway");
-                ArtKit::Add(m, MeshBuilder::Box({p.width, 0.012f, len}, Hex("#AEB9CF")), {0, 0.006f, 0});
+                ArtKit::Add(m, MeshBuilder::Box({p.width, 0.012f, len}, Hex("#7E8BA8")), {0, 0.006f, 0});
                 for (float s : {-1.0f, 1.0f})
                     ArtKit::Add(m, MeshBuilder::Box({0.08f, 0.02f, len}, Hex("#FFD23F")),
                                 {s * (p.width * 0.5f - 0.04f), 0.01f, 0});
@@ -768,7 +808,7 @@ ArcadeIdleController* FactoryScene::Build(const FactoryLayout& f) {
             seller->requestedItems.push_back({t, 1});
         seller->collectYCurve = engine::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.8f}, {1.0f, 0.0f}});
         seller->quad = Object("Quad", go->transform(), {0, 0.1f, s.isTruck ? 1.6f : 0.85f})->transform();
-        if (s.isTruck) seller->quad = static_cast<TruckSell*>(seller)->truck;
+        if (s.isTruck) seller->quad = Object("Quad", go->transform(), {1.8f, 1.3f, 1.9f})->transform();
         Box(go, {s.size.x, 1.2f, s.size.y}, {0, 0.6f, 0}, true);
         Draw(*art, "Pad", go->transform(),
              PadMesh(*art, {s.size.x, 0, s.size.y}, Hex("#CFF5CF"), Hex("#3FB950")), {}, false);
@@ -777,6 +817,38 @@ ArcadeIdleController* FactoryScene::Build(const FactoryLayout& f) {
             ->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
         seller->collectableStackPoint = MakeCollectPoint(*art, "Coins", go->transform(), s.coinStack,
                                                          CollectableType::Money, Hex("#FFC83D"));
+    }
+
+    // Dispensers: a hopper that drops an item onto its tray now and then.
+    for (const FactorySpawner& sp : f.spawners) {
+        GameObject* go = Object(sp.name.c_str(), r, sp.position);
+        auto* producer = go->AddComponent<CollectableProducer>();
+        Vector3 item = art->SizeOf(sp.type);
+        Layout(producer, sp.stack);
+        producer->collectableType = sp.type;
+        producer->productionDuration = sp.productionDuration;
+        producer->stackPoint = StackPointOf(go, sp.stack, item);
+        producer->createPoint = Object("Mouth", go->transform(), {0, 1.4f, 0.9f})->transform();
+        Vector3 area = StackArea(sp.stack, item);
+        Vector3 centre = sp.stack.position + Vector3(area.x * 0.5f, 0.0f, area.z * 0.5f);
+        GameObject* zone = Object("Zone", go->transform(), centre);
+        zone->SetLayer(kPickUpZoneLayer);
+        zone->SetTag("CollectableProducer");
+        Box(zone, {area.x + 0.9f, 1.2f, area.z + 0.9f}, {0, 0.6f, 0}, true);
+        Draw(*art, "Pad", zone->transform(),
+             PadMesh(*art, {area.x + 0.5f, 0, area.z + 0.5f}, Hex("#DDE3F0"), Hex("#7CF0FF")), {}, false);
+        auto hopper = art->kit.Cached(ArtKit::Key("FactoryHopper"), [] {
+            Mesh m("Hopper");
+            ArtKit::Add(m, MeshBuilder::RoundedBox({1.2f, 1.1f, 1.0f}, 0.08f, Hex("#3FB9C8")),
+                        {0, 0.55f, 1.1f});
+            ArtKit::Add(m, MeshBuilder::Cone(0.75f, 0.8f, Hex("#2A8FA0"), 16), {0, 1.5f, 1.1f}, {180, 0, 0});
+            ArtKit::Add(m, MeshBuilder::Box({0.5f, 0.2f, 0.5f}, Hex("#2B2D3A")), {0, 1.2f, 0.55f},
+                        {-30, 0, 0});
+            ArtKit::Add(m, MeshBuilder::Sphere(0.14f, Hex("#7CF0FF"), 10, 8), {0, 1.95f, 1.1f});
+            return m;
+        });
+        Draw(*art, "Model", go->transform(), hopper);
+        Box(go, {1.2f, 1.6f, 1.0f}, {0, 0.8f, 1.1f}, false);
     }
 
     // Samples lying about for the first visit: walk into them to pick them up.

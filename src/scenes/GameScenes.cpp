@@ -214,4 +214,19 @@ void RegisterGameScenes(engine::SceneManager& scenes, std::shared_ptr<const Game
                     [content](engine::Scene&) { FactoryScene::Build(content->factory); });
 }
 
+void OpenFactoryOnMenu(engine::SceneManager& scenes) {
+    scenes.sceneLoaded.Subscribe([](engine::Scene* scene, engine::LoadSceneMode) {
+        GameManager* gm = GameManager::Instance;
+        if (!gm || scene->buildIndex() != kMainSceneIndex) return;
+        auto token = std::make_shared<engine::EventToken>();
+        engine::Ref<GameManager> ref(gm);
+        *token = gm->OnGameStateChanged.Subscribe([ref, token](GameState, GameState now) {
+            GameManager* g = ref.Get();
+            if (!g || now != GameState::Menu) return;
+            g->OnGameStateChanged.Unsubscribe(*token);
+            g->TestArcade();
+        });
+    });
+}
+
 } // namespace Game

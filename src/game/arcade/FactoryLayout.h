@@ -59,6 +59,15 @@ struct FactorySeller {
     FactoryStack loadCard, loadMonster; // truck only, in the seller's space
 };
 
+// A timed source: one item every productionDuration onto its own stack.
+struct FactorySpawner {
+    std::string name;
+    Collectables::CollectableType type = Collectables::CollectableType::Sample;
+    engine::Vector3 position;
+    float productionDuration = 3.0f;
+    FactoryStack stack; // in the spawner's space
+};
+
 struct FactoryLooseItem {
     Collectables::CollectableType type = Collectables::CollectableType::Sample;
     engine::Vector3 position;
@@ -93,6 +102,7 @@ struct FactoryLayout {
     FactoryStack startPile;
     std::vector<FactoryMachine> machines;
     std::vector<FactorySeller> sellers;
+    std::vector<FactorySpawner> spawners;
     engine::Vector3 goldenPad;
     std::vector<FactoryLooseItem> looseItems;
     std::vector<FactoryDecor> decor;

@@ -42,8 +42,7 @@ void MergeCardProducer::OnDestroy() {
 }
 
 void MergeCardProducer::AddModel() {
-    if (collectableStackPointModel)
-        Prefs::SetInt(Key(PlayerPrefKeys::Model), collectableStackPointModel->CollectableCount());
+    if (collectableStackPointModel) Prefs::SetInt(_modelKey, collectableStackPointModel->CollectableCount());
 }
 
 int MergeCardProducer::GetIdleMonsterLevel() const {

@@ -24,6 +24,9 @@ std::string ProducerBase::Key(std::string_view suffix) const {
 }
 
 void ProducerBase::Awake() {
+    _sampleKey = Key(PlayerPrefKeys::Sample);
+    _itemCountKey = Key(PlayerPrefKeys::ItemCount);
+    _modelKey = Key(PlayerPrefKeys::Model);
     if (productStackPoint)
         _outRemoved = productStackPoint->OnRemoved.Subscribe([this] {
             SetCount();
@@ -41,7 +44,7 @@ void ProducerBase::Awake() {
 void ProducerBase::Start() {
     if (collectableStackPoint)
         _inProduce = collectableStackPoint->OnCollected.Subscribe([this] { Produce(); });
-    CreateProducts(Prefs::GetInt(Key(PlayerPrefKeys::ItemCount), 0));
+    CreateProducts(Prefs::GetInt(_itemCountKey, 0));
     CreateSample();
 }
 
@@ -76,7 +79,7 @@ void ProducerBase::OnAnimationEvent(const engine::AnimationEvent& e) {
 
 void ProducerBase::CreateSample() {
     if (!collectableStackPoint || !CollectableManager::Instance) return;
-    int n = Prefs::GetInt(Key(PlayerPrefKeys::Sample), collectableStackPoint->CollectableCount());
+    int n = Prefs::GetInt(_sampleKey, collectableStackPoint->CollectableCount());
     n -= collectableStackPoint->CollectableCount();
     for (int i = 0; i < n; ++i) {
         Collectable* sample = CollectableManager::Instance->Pool(CollectableType::Sample)
@@ -160,8 +163,7 @@ void ProducerBase::UpdateProductionSpeed(int level) {
 }
 
 void ProducerBase::AddSample() {
-    if (collectableStackPoint)
-        Prefs::SetInt(Key(PlayerPrefKeys::Sample), collectableStackPoint->CollectableCount());
+    if (collectableStackPoint) Prefs::SetInt(_sampleKey, collectableStackPoint->CollectableCount());
 }
 
 void ProducerBase::RemoveSample() {
@@ -169,8 +171,7 @@ void ProducerBase::RemoveSample() {
 }
 
 void ProducerBase::SetCount() {
-    if (productStackPoint)
-        Prefs::SetInt(Key(PlayerPrefKeys::ItemCount), productStackPoint->CollectableCount());
+    if (productStackPoint) Prefs::SetInt(_itemCountKey, productStackPoint->CollectableCount());
 }
 
 } // namespace Game

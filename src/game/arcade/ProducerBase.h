@@ -70,6 +70,8 @@ protected:
     std::string Key(std::string_view suffix) const;
 
     bool _isProducing = false;
+    // The stored counts' keys: the object's name and a suffix, made once.
+    std::string _sampleKey, _itemCountKey, _modelKey;
     Collectables::Collectable* _realItem = nullptr;
     int _inFlight = 0;
 

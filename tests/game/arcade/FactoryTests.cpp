@@ -10,6 +10,8 @@
 #include "game/arcade/ArcadeIdleCurrency.h"
 #include "game/arcade/CardProducer.h"
 #include "game/arcade/CollectableManager.h"
+#include "game/arcade/CollectableProducer.h"
+#include "game/arcade/CollectingArea.h"
 #include "game/arcade/GoldenCardProducer.h"
 #include "game/arcade/IdleCard.h"
 #include "game/arcade/IdleCardMerged.h"
@@ -85,7 +87,11 @@ TEST(FactoryFloorAreas, CountdownThenOneUnitPerTickUntilThePlayerLeaves) {
          [&] { return 8 - g.carried(); }},
         {"truck", "Truck", "", CollectableType::Card, 0.3f, 0.2f, [&] { return 8 - g.carried(); }},
         {"start pile", "StartPile", "Zone", CollectableType::Money, 0.0f, 0.05f, [&] { return g.carried(); }},
+        {"sample hopper", "SampleHopper", "Zone", CollectableType::Money, 0.0f, 1.0f / 60.0f,
+         [&] { return g.carried(); }},
     };
+    auto* hopper = FactoryGame::Find("SampleHopper")->GetComponent<CollectableProducer>();
+    hopper->isCustomProduce = true; // filled by hand below, counted exactly
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g.Teleport({2000, 0, -8});
@@ -97,6 +103,8 @@ TEST(FactoryFloorAreas, CountdownThenOneUnitPerTickUntilThePlayerLeaves) {
         input->Clear();
         while (pile->CollectableCount() < 8)
             pile->AddCollectableNoTween(Take(CollectableType::Sample));
+        while (hopper->ProduceCollectable()) {
+        }
         if (c.carried != CollectableType::Money)
             for (int i = 0; i < 8; ++i)
                 g.carrier()->AddCollectable(Take(c.carried));
@@ -180,6 +188,15 @@ TEST(FactoryStacks, CarrierCapacityLayoutAndCollectPointLimits) {
     EXPECT_EQ(carrier->RemoveCollectable(CollectableType::GoldenCard, isNull), nullptr);
     EXPECT_TRUE(isNull);
 
+    // A grid drop zone of 4 x 3 x 2 puts slot 12 on the second layer, first row, first column.
+    CollectingArea grid;
+    grid.sizeX = 4;
+    grid.sizeZ = 3;
+    grid.sizeY = 2;
+    EXPECT_EQ(grid.GetMaxSize(), 24);
+    EXPECT_EQ(grid.Get3DIndex(12), (CollectingArea::Index3D{0, 1, 0}));
+    EXPECT_EQ(grid.Get3DIndex(5), (CollectingArea::Index3D{1, 0, 1}));
+
     // Slot positions of the two stack layouts.
     Vector3 s{0.4f, 0.3f, 0.4f};
     Vector3 cubic = StackUtilities::SlotPosition(s, false, 13, 0.0f, 3, 2);
@@ -194,6 +211,19 @@ TEST(FactoryStacks, CarrierCapacityLayoutAndCollectPointLimits) {
 TEST(FactoryProduction, EachMachineMakesItsProduct) {
     FactoryGame g;
     ASSERT_TRUE(g.EnterVisit(0));
+    // The hopper: one sample per productionDuration while it has room, none when full.
+    auto* hopper = FactoryGame::Find("SampleHopper")->GetComponent<CollectableProducer>();
+    while (hopper->HasCollectable())
+        CollectableManager::Instance->SendToPool(hopper->GetCollectable(), true);
+    hopper->productionDuration = 1.0f;
+    g.Wait(3.05f);
+    EXPECT_EQ(hopper->CollectableCount(), 3);
+    while (hopper->ProduceCollectable()) {
+    }
+    EXPECT_EQ(hopper->CollectableCount(), hopper->maxSize);
+    g.Wait(2.0f);
+    EXPECT_EQ(hopper->CollectableCount(), hopper->maxSize);
+
     auto* card = dynamic_cast<CardProducer*>(FactoryGame::Find("CardProducer")->GetComponent<ProducerBase>());
     auto* merge = FactoryGame::Find("MergeCardProducer")->GetComponent<MergeCardProducer>();
     auto* golden = FactoryGame::Find("GoldenCardProducer")->GetComponent<GoldenCardProducer>();
