@@ -52,7 +52,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             const char* v = value("a file name");
             if (!v) return false;
             out.report = v;
-        } else if (a == "--screenshot") {
+        } else if (a == "--fortune-wheel")
+            out.fortuneWheel = true;
+        else if (a == "--screenshot") {
             const char* v = value("a file name");
             if (!v) return false;
             out.screenshot = v;

@@ -10,7 +10,8 @@ struct CommandLine {
     bool verbose = false;
     bool gallery = false;
     bool lineup = false;
-    int frames = -1; // -1: until the game quits (headless: a default run)
+    bool fortuneWheel = false; // open the fortune wheel screen once the menu is up
+    int frames = -1;           // -1: until the game quits (headless: a default run)
     uint32_t seed = 1;
     int previewLevel = -1; // a level id to preview, or -1
     std::string dataDir;
@@ -49,6 +50,7 @@ inline constexpr const char* kUsage =
     "  --level N            start on level number N (stored as the player's level)\n"
     "  --gallery            show the UI and art gallery instead of the game\n"
     "  --lineup             show every monster form of the catalogue side by side\n"
+    "  --fortune-wheel      open the fortune wheel screen once the menu is up (to look at it)\n"
     "  --preview-level ID   build one level and show it (headless: print its road);\n"
     "                       with --screenshot, write an overview of the road\n"
     "  --autoplay           the bot plays levels from the saved level on, headless\n"
