@@ -224,11 +224,10 @@ void FortuneWheelPanel::Refresh() {
     if (mode == _shownMode && (mode == 0 || mode == 3 || a.secondsLeft == _shownSeconds)) return;
     _shownMode = mode;
     _shownSeconds = a.secondsLeft;
-    spinButton.button->SetInteractable(mode <= 1);
-    UIKit::SetButtonColor(spinButton, mode == 0   ? Palette::Green
-                                      : mode == 1 ? Palette::Orange
-                                                  : Palette::Grey);
-    if (videoIcon) videoIcon->SetActive(mode == 1);
+    spinButton.button->SetInteractable(mode == 0);
+    UIKit::SetButtonColor(spinButton, mode == 0 ? Palette::Green : Palette::Grey);
+    spinButton.rect->gameObject()->SetActive(mode != 1);
+    rewardedButton.rect->gameObject()->SetActive(mode == 1);
     switch (mode) {
     case 0:
         statusText->SetText("FREE SPIN!");
