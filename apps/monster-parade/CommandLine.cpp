@@ -54,6 +54,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.report = v;
         } else if (a == "--factory") {
             out.factory = true;
+        } else if (a == "--fortune-wheel") {
+            out.fortuneWheel = true;
         } else if (a == "--screenshot") {
             const char* v = value("a file name");
             if (!v) return false;

@@ -10,8 +10,9 @@ struct CommandLine {
     bool verbose = false;
     bool gallery = false;
     bool lineup = false;
-    bool factory = false; // open the factory as soon as the menu stands
-    int frames = -1; // -1: until the game quits (headless: a default run)
+    bool factory = false;      // open the factory as soon as the menu stands
+    bool fortuneWheel = false; // open the fortune wheel screen once the menu is up
+    int frames = -1;           // -1: until the game quits (headless: a default run)
     uint32_t seed = 1;
     int previewLevel = -1; // a level id to preview, or -1
     std::string dataDir;
@@ -51,6 +52,7 @@ inline constexpr const char* kUsage =
     "  --gallery            show the UI and art gallery instead of the game\n"
     "  --lineup             show every monster form of the catalogue side by side\n"
     "  --factory            open the factory as soon as the menu stands (as after a won level)\n"
+    "  --fortune-wheel      open the fortune wheel screen once the menu is up (to look at it)\n"
     "  --preview-level ID   build one level and show it (headless: print its road);\n"
     "                       with --screenshot, write an overview of the road\n"
     "  --autoplay           the bot plays levels from the saved level on, headless\n"

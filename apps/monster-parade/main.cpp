@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/monster-parade/CommandLine.h"
+#include "apps/monster-parade/FortuneWheelOpener.h"
 #include "apps/monster-parade/GameSession.h"
 #include "apps/monster-parade/PreviewWindow.h"
 #include "apps/monster-parade/RunAutoplay.h"
@@ -103,10 +104,12 @@ int main(int argc, char** argv) {
         run.flush = [&session] { session.Flush(); };
         if (cmd.lineup)
             return RunWindow(run, [content](World& world) { BuildMonsterLineup(world, *content); });
-        return RunWindow(run, [content, factory = cmd.factory](World& world) {
+        const bool openWheel = cmd.fortuneWheel;
+        return RunWindow(run, [content, factory = cmd.factory, openWheel](World& world) {
             Game::RegisterGameScenes(world.scenes(), content);
             if (factory) Game::OpenFactoryOnMenu(world.scenes());
             world.scenes().LoadSceneNow(Game::kSplashSceneIndex);
+            if (openWheel) FortuneWheelOpener::Create();
         });
     }
     if (!cmd.headless)

@@ -7,6 +7,7 @@
 #include "content/ContentLoader.h"
 #include "content/ContentReader.h"
 #include "content/FactoryChecker.h"
+#include "content/FortuneWheelChecker.h"
 #include "game/battle/MonstersManager.h"
 #include "game/flow/LevelController.h"
 #include "persistence/RemoteConfigValues.h"
@@ -414,6 +415,7 @@ bool ContentChecker::Check(const GameContent& content, std::string_view levelOrd
     const int before = diagnostics.count();
     Checker(content, diagnostics).Run(levelOrder, repeatingLevels);
     FactoryChecker::Check(content.factory, diagnostics);
+    FortuneWheelChecker::Check(content.fortuneWheel, diagnostics);
     return diagnostics.count() == before;
 }
 

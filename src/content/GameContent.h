@@ -13,6 +13,7 @@
 #include "game/battle/MonstersData.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/RuntimeLevelCreator.h"
+#include "game/progression/FortuneWheelData.h"
 #include "game/progression/MissionsData.h"
 
 namespace Game {
@@ -30,6 +31,7 @@ struct GameContent {
     MissionsData missions;
     CrowdContent crowd;
     FactoryLayout factory;
+    FortuneWheelData fortuneWheel;
 
     const StageTemplate* FindStageTemplate(std::string_view name) const;
     // The first level record with this id.

@@ -13,6 +13,7 @@
 #include "ui/panels/FadePanel.h"
 #include "ui/panels/FinishFailPanel.h"
 #include "ui/panels/FinishSuccessPanel.h"
+#include "ui/panels/FortuneWheelPanel.h"
 #include "ui/panels/GameplayPanel.h"
 #include "ui/panels/IntroPanel.h"
 #include "ui/panels/LoadingPanel.h"
@@ -59,7 +60,8 @@ Panels::FadePanel* BuildFadePanel(engine::Transform* canvas) {
 
 } // namespace
 
-GameUI* GameUI::Create(GameManager* gameManager, MonsterListController* monsterListController) {
+GameUI* GameUI::Create(GameManager* gameManager, MonsterListController* monsterListController,
+                       const FortuneWheelData* fortuneWheel) {
     // One batch: the components wake once every field is set.
     engine::World* world = engine::World::Current();
     world->BeginBatch();
@@ -93,6 +95,7 @@ GameUI* GameUI::Create(GameManager* gameManager, MonsterListController* monsterL
     ui->finishFailPanel = Panels::FinishFailPanel::Create(c, kit);
     ui->noConnectionPanel = Panels::NoConnectionPanel::Create(c, kit);
     ui->arcadeIdlePanel = Panels::ArcadeIdlePanel::Create(c, kit);
+    ui->fortuneWheelPanel = Panels::FortuneWheelPanel::Create(c, kit, fortuneWheel);
     ui->introPanel = IntroPanel::Create(c, kit);
     ui->loadingPanel = Panels::LoadingPanel::Create(c, kit);
     ui->fadePanel = BuildFadePanel(c);

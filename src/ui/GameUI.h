@@ -8,6 +8,7 @@
 namespace Game {
 class GameManager;
 class MonsterListController;
+struct FortuneWheelData;
 } // namespace Game
 
 namespace Game::UI {
@@ -19,6 +20,7 @@ class ArcadeIdlePanel;
 class FadePanel;
 class FinishFailPanel;
 class FinishSuccessPanel;
+class FortuneWheelPanel;
 class GameplayPanel;
 class LoadingPanel;
 class MenuPanel;
@@ -47,11 +49,15 @@ public:
     Panels::FinishFailPanel* finishFailPanel = nullptr;
     Panels::NoConnectionPanel* noConnectionPanel = nullptr;
     Panels::ArcadeIdlePanel* arcadeIdlePanel = nullptr;
+    // Opened by the factory's wheel pad (FortuneWheelPanel::Open).
+    Panels::FortuneWheelPanel* fortuneWheelPanel = nullptr;
     Panels::FadePanel* fadePanel = nullptr;
 
     // Safe inside a scene build: the components wake once the whole scene exists.
-    // The monster list screen shows the items of monsterListController (none when null).
-    static GameUI* Create(GameManager* gameManager, MonsterListController* monsterListController = nullptr);
+    // The monster list screen shows the items of monsterListController (none when null);
+    // the fortune wheel screen draws fortuneWheel's slices (which must outlive the UI).
+    static GameUI* Create(GameManager* gameManager, MonsterListController* monsterListController = nullptr,
+                          const FortuneWheelData* fortuneWheel = nullptr);
 };
 
 } // namespace Game::UI
