@@ -25,7 +25,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasAspectMatch.h"
+#include "platform/ui/CanvasShapeMatch.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -166,7 +166,7 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     // The menu's tap area, shown in the menu only, and the end of the road.
     engine::Canvas* runnerCanvas = engine::Canvas::Create("RunnerCanvas");
     runnerCanvas->SetSortingOrder(-10);
-    runnerCanvas->gameObject()->AddComponent<engine::CanvasAspectMatch>();
+    runnerCanvas->gameObject()->AddComponent<engine::CanvasShapeMatch>();
     TapToStart* tap = TapToStart::Create(runnerCanvas);
     tap->gameObject()->SetActive(false);
     engine::Ref<TapToStart> tapRef(tap);

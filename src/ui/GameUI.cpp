@@ -4,7 +4,7 @@
 #include "game/flow/GameplayController.h"
 #include "game/progression/MissionsController.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasAspectMatch.h"
+#include "platform/ui/CanvasShapeMatch.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/GemCounterView.h"
@@ -67,7 +67,7 @@ GameUI* GameUI::Create(GameManager* gameManager, MonsterListController* monsterL
     world->BeginBatch();
     engine::Canvas* canvas = engine::Canvas::Create("UICanvas");
     canvas->SetReferenceResolution({kReferenceWidth, kReferenceHeight});
-    canvas->gameObject()->AddComponent<engine::CanvasAspectMatch>();
+    canvas->gameObject()->AddComponent<engine::CanvasShapeMatch>();
     auto* ui = canvas->gameObject()->AddComponent<GameUI>();
     engine::Transform* c = canvas->transform();
     UIKit& kit = ui->kit;

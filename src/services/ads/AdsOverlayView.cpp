@@ -5,7 +5,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasAspectMatch.h"
+#include "platform/ui/CanvasShapeMatch.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -64,7 +64,7 @@ SimulatedAdsBridge* AdsOverlayView::Bridge() const {
 
 void AdsOverlayView::Awake() {
     _canvas = Canvas::Create("AdsCanvas", transform());
-    _canvas->gameObject()->AddComponent<engine::CanvasAspectMatch>();
+    _canvas->gameObject()->AddComponent<engine::CanvasShapeMatch>();
     _canvas->SetSortingOrder(kSortingOrder);
     Transform* root = _canvas->transform();
 

@@ -1,4 +1,4 @@
-#include "platform/ui/CanvasAspectMatch.h"
+#include "platform/ui/CanvasShapeMatch.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -6,21 +6,21 @@
 
 namespace engine {
 
-float CanvasAspectMatch::MatchFor(float screenWidth, float screenHeight, float referenceWidth,
-                                  float referenceHeight) {
+float CanvasShapeMatch::MatchFor(float screenWidth, float screenHeight, float referenceWidth,
+                                 float referenceHeight) {
     if (screenWidth <= 0 || screenHeight <= 0 || referenceWidth <= 0 || referenceHeight <= 0) return 0.0f;
     return screenWidth / screenHeight > referenceWidth / referenceHeight ? 1.0f : 0.0f;
 }
 
-void CanvasAspectMatch::Awake() {
+void CanvasShapeMatch::Awake() {
     Apply();
 }
 
-void CanvasAspectMatch::Update() {
+void CanvasShapeMatch::Update() {
     if (Screen::width() != _width || Screen::height() != _height) Apply();
 }
 
-void CanvasAspectMatch::Apply() {
+void CanvasShapeMatch::Apply() {
     auto* canvas = gameObject()->GetComponent<Canvas>();
     if (!canvas) return;
     _width = Screen::width();

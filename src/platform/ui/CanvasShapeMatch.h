@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class CanvasAspectMatch : public Component {
+class CanvasShapeMatch : public Component {
 public:
     // The match for a screen of the given size against a reference size.
     static float MatchFor(float screenWidth, float screenHeight, float referenceWidth, float referenceHeight);
