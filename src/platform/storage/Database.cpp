@@ -292,11 +292,12 @@ int Database::CheckFile(sqlite3* db, bool checkPages, std::string& reason) {
         if (rc != SQLITE_OK) return reason = std::string("unexpected schema: ") + sqlite3_errmsg(db), rc;
         return SQLITE_OK;
     }
-    // A file with pages but no table of ours has lost its values; a new file has no pages yet.
+    // A file with pages but no table of ours has lost its values. A new file has no
+    // pages yet, and one killed while being set up holds only its header page.
     std::string pages;
     rc = QueryFirst(db, "PRAGMA page_count", &pages);
     if (rc != SQLITE_OK) return reason = sqlite3_errmsg(db), rc;
-    if (pages != "0") {
+    if (pages != "0" && pages != "1") {
         Report("Storage: database " + _path.string() +
                " has no entries table: its saved values are gone; starting with none");
     }
