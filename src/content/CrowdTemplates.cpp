@@ -126,6 +126,7 @@ engine::Prefab CrowdTemplates::Follower(FollowerType type) const {
         auto* box = root->AddComponent<engine::BoxCollider>();
         box->SetSize({parts.radius * 1.6f, parts.height, parts.radius * 1.6f});
         box->SetCenter({0, parts.height * 0.5f, 0});
+        box->SetContinuous(true); // meets the roadside attackers' reach however long the frame
         f->rootCollider = box;
         if (parts.root) {
             f->follower = parts.root->transform();

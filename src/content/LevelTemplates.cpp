@@ -382,7 +382,7 @@ LevelTemplates::LevelTemplates(const GameContent& content)
         runner->tracker = GameObject::Create("Tracker", root->transform())->transform();
         runner->tracker2 = GameObject::Create("Tracker2", root->transform())->transform();
         // The character's trigger meets the road's objects.
-        Trigger(player, {0.9f, 1.6f, 0.7f}, {0, 0.8f, 0});
+        Trigger(player, {0.9f, 1.6f, 0.7f}, {0, 0.8f, 0})->SetContinuous(true);
         auto* contacts = player->AddComponent<PlayerCollisionHandler>();
         contacts->playerController = runner;
         engine::CharacterBuilder::Options options;

@@ -1,6 +1,7 @@
 #include "game/runner/PlayerController.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
@@ -10,6 +11,7 @@
 #include "persistence/RemoteConfigValues.h"
 #include "platform/core/Log.h"
 #include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
 #include "platform/spline/SplineComputer.h"
 #include "platform/tween/Tweens.h"
 
@@ -115,6 +117,12 @@ void PlayerController::PositionPlayerInitially(float distance) {
     const float x = player ? player->localPosition().x : 0.0f;
     SetSideways(tracker2, x);
     SetSideways(tracker, x * trackerCoef);
+    // Put on the road, not run there: the way from where the runner was made is no
+    // path through the road's objects.
+    std::vector<engine::Collider*> colliders;
+    gameObject()->GetComponentsInChildren(colliders, true);
+    for (engine::Collider* c : colliders)
+        c->SkipSweep();
 }
 
 void PlayerController::PlaceOnSpline() {

@@ -724,8 +724,9 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j) {
     const uint64_t key = PairTable::Key(a, b);
     if (!touching) {
         // Apart now: a trigger pair that was apart at the last step too may have met
-        // on the way (a contact already known ends as usual).
-        if (kind != PairKind::Trigger) return;
+        // on the way (a contact already known ends as usual). Not when either one was
+        // just placed, enabled or jumped: it was not there along the other's way.
+        if (kind != PairKind::Trigger || A.jumped || B.jumped) return;
         const Vector3 motion = _sweeps[a] - _sweeps[b];
         // Too far apart to have met on a move that short?
         if (motion == Vector3{} || gap * gap > motion.sqrMagnitude()) return;

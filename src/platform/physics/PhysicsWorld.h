@@ -14,7 +14,9 @@
 // move. One that passes a trigger entirely within a step gets OnTriggerEnter
 // and then OnTriggerExit in that step. A move longer than sweepMaxDistance, a
 // collider's first pose after it was added or enabled, and a move marked with
-// Collider::SkipSweep are placements: only the new pose is tested.
+// Collider::SkipSweep are placements: only the new pose is tested, against
+// the other's new pose (what was just placed or enabled was not there along the
+// other's way).
 //
 // Broad phase: resting colliders sit in a hashed uniform grid; a collider that
 // moves joins a dynamic list, swept along z against the other moving ones and

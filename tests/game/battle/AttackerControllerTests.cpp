@@ -73,4 +73,29 @@ TEST_F(Attackers, OnlyTheFirstFollowerFightsAndTheRestPass) {
     }
 }
 
+// One follower behind a fast runner on long frames: no frame's pose of it meets the
+// attacker's reach, and it still stops to fight.
+class AttackersOnLongFrames : public Attackers {
+protected:
+    engine::HeadlessHost::Options HostOptions() const override {
+        engine::HeadlessHost::Options o;
+        o.frameTime = 0.25f;
+        return o;
+    }
+};
+
+TEST_F(AttackersOnLongFrames, AFollowerRunningPastTheReachBetweenFramesStillFights) {
+    AttackerController* attacker = Roadside(T::Stickman);
+    ASSERT_NE(attacker, nullptr);
+    crowd()->AddFollower(T::Stickman);
+    Run(2.0f);
+    ASSERT_EQ(crowd()->GetFollowerCount(), 1);
+    auto* runner = levels()->playerController->GetComponent<PlayerController>();
+    runner->moveSpeed = 14.0f; // 3.5 m a frame
+    TapCentre();
+    for (int frame = 0; frame < 12 && !attacker->fighter(); ++frame)
+        host->Step();
+    EXPECT_NE(attacker->fighter(), nullptr);
+}
+
 } // namespace

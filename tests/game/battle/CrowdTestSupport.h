@@ -47,7 +47,7 @@ protected:
         Game::LoadingHandler::Clear();
         Game::GraphicQualityController::graphicQuality = Game::GraphicQuality::Mid;
         Save::LevelSaveData::SetLevel(Level());
-        host = std::make_unique<engine::HeadlessHost>();
+        host = std::make_unique<engine::HeadlessHost>(HostOptions());
         Game::RegisterGameScenes(host->world().scenes(), Content());
         host->world().scenes().LoadSceneNow(Game::kMainSceneIndex);
         ASSERT_TRUE(host->RunUntil(
@@ -65,6 +65,7 @@ protected:
 
     // The level number the game starts on (1 is the first tutorial).
     virtual int Level() const { return 1; }
+    virtual engine::HeadlessHost::Options HostOptions() const { return {}; }
 
     Game::GameplayController* hub() const { return Game::GameManager::Instance->gameplayController; }
     Game::LevelController* levels() const {
@@ -80,7 +81,7 @@ protected:
         host->script().Tap(host->frame(), {o.screenWidth * 0.5f, o.screenHeight * 0.5f}, 2, 0);
     }
     void Run(float seconds) {
-        int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+        int frames = static_cast<int>(seconds / host->options().frameTime + 0.5f);
         for (int i = 0; i < frames; ++i)
             host->Step();
     }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/CollectableController.h"
 #include "game/battle/CardController.h"
+#include "game/battle/MonstersManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/progression/CurrencyController.h"
 #include "game/runner/CameraController.h"
@@ -11,6 +13,7 @@
 #include "game/runner/RunnerTestSupport.h"
 #include "game/runner/SpeedArea.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 
 using namespace Game;
 using RunnerTest::RealGame;
@@ -163,6 +166,96 @@ TEST_F(ContactTest, AnObstacleIsSurvivedWithMoneyLeftAndTheNextOneIsFatal) {
     Seconds(2.1f);
     EXPECT_EQ(game->State(), GameState::FinishFail);
     EXPECT_EQ(gold->GetMoneyHeld(), 1 - 160);
+}
+
+} // namespace
+
+namespace {
+
+// A fast runner on long frames: a card and a money pile lie where no frame's pose
+// of the runner touches them, and it still takes both.
+TEST(LongFrameContacts, AFastRunnerTakesTheThinCardAndThePileItRunsThroughBetweenFrames) {
+    engine::HeadlessHost::Options options;
+    options.frameTime = 0.25f;
+    RealGame game(4, options);
+    ASSERT_TRUE(game.reachedMenu);
+    std::vector<CardController*> cards;
+    std::vector<CollectableController*> piles;
+    game.levels()->activeLevel->gameObject()->GetComponentsInChildren(cards);
+    game.levels()->activeLevel->gameObject()->GetComponentsInChildren(piles);
+    auto pile = std::find_if(piles.begin(), piles.end(), [](CollectableController* c) { return !c->isKey; });
+    ASSERT_FALSE(cards.empty());
+    ASSERT_NE(pile, piles.end());
+    CardController* card = cards.front();
+    card->isRewarded = false;
+    CollectableController* coins = *pile;
+    coins->amount = 10;
+
+    PlayerController* runner = game.runner();
+    ASSERT_NE(runner, nullptr);
+    runner->moveSpeed = 10.0f; // 2.5 m a frame
+    const float step = runner->moveSpeed * options.frameTime;
+    const engine::Vector3 start = runner->transform()->position();
+    const engine::Vector3 ahead = runner->transform()->forward();
+    // Midway between two frames' poses: 1.25 m from each, more than the runner's
+    // half depth and the card's (or the pile's) together.
+    card->transform()->SetPosition(start + ahead * (2.5f * step));
+    coins->transform()->SetPosition(start + ahead * (4.5f * step));
+    game.hub()->currencyController->SetMoney(card->cost + 100);
+    int taken = 0;
+    auto token = PlayerCollisionHandler::OnCollectedCard.Subscribe([&] { ++taken; });
+    game.Run(1);
+    game.gm()->CheckConnectionAndStartGameplay();
+    game.Run(6);
+    const float travelled = engine::Vector3::Dot(runner->transform()->position() - start, ahead);
+    EXPECT_GT(travelled, 5.0f * step);
+    runner->StopPlayer(0.0f, false);
+    game.Run(8); // the card's cost has drained
+    PlayerCollisionHandler::OnCollectedCard.Unsubscribe(token);
+    EXPECT_EQ(taken, 1);
+    EXPECT_FALSE(card->collider()->enabled());
+    EXPECT_EQ(game.hub()->currencyController->currencyAmount(), 100 + 10);
+}
+
+// The runner is made where its level's root is and then put on the road: that
+// placement is no run through what lies in between.
+TEST(LongFrameContacts, PuttingTheRunnerOnTheRoadTouchesNothingOnTheWay) {
+    Prefs::UseFreshMemoryStore();
+    Save::SaveFile::UseFreshMemoryStore();
+    RemoteConfig::ResetFlags();
+    RemoteConfigValues::RestoreDefaults();
+    LoadingHandler::Clear();
+    Save::LevelSaveData::SetLevel(4);
+    engine::HeadlessHost host;
+    RegisterGameScenes(host.world().scenes(), RunnerTest::Shipped());
+    host.world().scenes().LoadSceneNow(kMainSceneIndex);
+    ASSERT_TRUE(host.RunUntil(
+        [] {
+            return GameManager::Instance && GameManager::Instance->CurrentGameState() == GameState::Loading;
+        },
+        10));
+    // A card resting between where the runner is made and where it starts, before its
+    // level is built.
+    GameplayController* hub = GameManager::Instance->gameplayController;
+    auto* monsters = dynamic_cast<MonstersManager*>(hub->monstersManager);
+    ASSERT_NE(monsters, nullptr);
+    engine::GameObject* stand = engine::GameObject::Create("Stand");
+    stand->transform()->SetPosition({0, 0, 1.5f});
+    CardController* card =
+        monsters->CreateStaticCardOfType(FollowerType::Gearbot, stand->transform(), {}, false);
+    int taken = 0;
+    auto token = PlayerCollisionHandler::OnCollectedCard.Subscribe([&] { ++taken; });
+    ASSERT_TRUE(
+        host.RunUntil([] { return GameManager::Instance->CurrentGameState() == GameState::Menu; }, 900));
+    host.Run(10);
+    PlayerCollisionHandler::OnCollectedCard.Unsubscribe(token);
+    auto* levels = dynamic_cast<LevelController*>(hub->levelController);
+    ASSERT_TRUE(levels && levels->playerController);
+    EXPECT_GT(levels->playerController->transform()->position().magnitude(), 2.0f); // on the road
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(card->failCount, 0);
+    EXPECT_TRUE(card->collider()->enabled());
+    EXPECT_EQ(GameManager::Instance->CurrentGameState(), GameState::Menu);
 }
 
 } // namespace

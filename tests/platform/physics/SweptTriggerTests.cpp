@@ -220,6 +220,32 @@ const Change kChanges[] = {
          w.mover->SetPosition({0, 0, 0});
      },
      {}},
+    {"the card enabled after the mover went through it",
+     [](CrossingWorld& w, GameObject* card) {
+         card->GetComponent<Collider>()->SetEnabled(false);
+         w.world.Frame(0.25f);
+         w.mover->SetPosition({0, 0, 2});
+         card->GetComponent<Collider>()->SetEnabled(true);
+     },
+     {}},
+    {"the card activated after the mover went through it",
+     [](CrossingWorld& w, GameObject* card) {
+         card->SetActive(false);
+         w.world.Frame(0.25f);
+         w.mover->SetPosition({0, 0, 2});
+         card->SetActive(true);
+     },
+     {}},
+    {"the card created where the mover went through",
+     [](CrossingWorld& w, GameObject* card) {
+         Object::Destroy(card);
+         w.world.Frame(0.25f);
+         w.mover->SetPosition({0, 0, 2});
+         GameObject* late = GameObject::Create("Card");
+         late->AddComponent<ContactLog>(&w.log);
+         late->AddComponent<BoxCollider>()->SetTrigger(true);
+     },
+     {}},
     {"the card destroyed by its own enter: the mover hears no exit",
      [](CrossingWorld& w, GameObject* card) {
          card->AddComponent<DestroyOnEnter>();
@@ -239,6 +265,36 @@ TEST(SweptTriggerTest, JumpsAndMovesOfTheTrigger) {
         EXPECT_EQ(w.Heard("Mover"), c.moverEvents) << c.what;
         EXPECT_EQ(w.physics.contactCount(), 0) << c.what;
     }
+}
+
+TEST(SweptTriggerTest, ACardSwitchedOffAndOnAroundTheMoverEntersAgainOnlyWhereItOverlaps) {
+    // The mover walks slowly through a long card while the card's collider pauses.
+    CrossingWorld w;
+    w.card->transform()->SetRotation(Quaternion::identity());
+    w.card->GetComponent<BoxCollider>()->SetSize({0.4f, 1.0f, 4.0f});
+    w.AddMover(Shape::Sphere, 0.2f, {0, 0, -1.5f});
+    Collider* card = w.card->GetComponent<Collider>();
+    w.world.Frame(0.25f);
+    EXPECT_EQ(w.Heard("Mover"), kEnterOnly);
+    card->SetEnabled(false);
+    for (float z : {-1.0f, -0.5f}) { // 0.5 s with the card off
+        w.mover->SetPosition({0, 0, z});
+        w.world.Frame(0.25f);
+    }
+    card->SetEnabled(true); // on again while the mover is inside
+    w.mover->SetPosition({0, 0, 0});
+    w.world.Frame(0.25f);
+    EXPECT_EQ(w.Heard("Mover"), (V{"Mover enter Card", "Mover exit Card", "Mover enter Card"}));
+    // Off again, and back on only once the mover has left it behind: no contact.
+    card->SetEnabled(false);
+    w.world.Frame(0.25f);
+    w.mover->SetPosition({0, 0, 3});
+    card->SetEnabled(true);
+    w.world.Frame(0.25f);
+    w.world.Frame(0.25f);
+    EXPECT_EQ(w.Heard("Mover"),
+              (V{"Mover enter Card", "Mover exit Card", "Mover enter Card", "Mover exit Card"}));
+    EXPECT_EQ(w.physics.contactCount(), 0);
 }
 
 } // namespace
