@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/FactoryGuidesChecker.h"
 #include "platform/math/Quaternion.h"
 
 namespace Game {
@@ -212,6 +213,7 @@ bool FactoryChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) {
         onFloor(f.looseItems[i].position, "looseItems[" + std::to_string(i) + "].position");
     if (f.settings.playerStackSize < 1) error("settings.playerStackSize", "must be at least 1");
     if (f.settings.playerSpeed <= 0.0f) error("settings.playerSpeed", "must be above 0");
+    FactoryGuidesChecker::Check(f, d);
     return d.count() == before;
 }
 

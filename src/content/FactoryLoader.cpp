@@ -1,6 +1,7 @@
 #include "content/FactoryLoader.h"
 
 #include "content/ContentReader.h"
+#include "content/FactoryGuidesLoader.h"
 
 namespace Game {
 
@@ -190,10 +191,11 @@ void FactoryLoader::Read(std::string_view json, const std::string& file, Factory
     out.file = file;
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
-    r.OnlyKeys(doc, "",
-               {"settings", "origin", "floorSize", "playerStart", "camera", "items", "figureNames",
-                "startPile", "machines", "sellers", "truck", "spawners", "goldenPad", "looseItems", "decor",
-                "paths", "note"});
+    r.OnlyKeys(doc, "", {"settings", "origin",      "floorSize", "playerStart",  "camera",
+                         "items",    "figureNames", "startPile", "machines",     "sellers",
+                         "truck",    "spawners",    "goldenPad", "looseItems",   "decor",
+                         "paths",    "note",        "tutorial",  "rewardedPack", "wheelPad"});
+    FactoryGuidesLoader::Read(doc, r, out);
     if (const Json* s = r.Object(doc, "", "settings")) f.Settings(*s, "settings", out.settings);
     r.Vec3(doc, "", "origin", out.origin, false);
     f.Vec2(doc, "", "floorSize", out.floorSize, true);

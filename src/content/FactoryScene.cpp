@@ -9,6 +9,7 @@
 #include "art/CharacterBuilder.h"
 #include "art/CharacterLook.h"
 #include "art/PropBuilder.h"
+#include "content/FactoryGuidesScene.h"
 #include "game/arcade/ArcadeIdleController.h"
 #include "game/arcade/ArcadePlayerAnimationController.h"
 #include "game/arcade/ArcadePlayerCarrier.h"
@@ -859,6 +860,9 @@ ArcadeIdleController* FactoryScene::Build(const FactoryLayout& f) {
         item->transform()->SetParent(r, false);
         item->transform()->SetLocalPosition(loose.position + Vector3(0, art->SizeOf(loose.type).y * 0.5f, 0));
     }
+
+    // The first-visit guide and the reward offers.
+    FactoryGuidesScene::Build(f, r);
 
     // The camera rig's factory view frames the player as the layout says.
     if (GameManager* gm = GameManager::Instance;

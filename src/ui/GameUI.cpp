@@ -1,5 +1,6 @@
 #include "ui/GameUI.h"
 
+#include "game/arcade/rewards/FortuneWheelActivateArea.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/progression/MissionsController.h"
@@ -122,6 +123,17 @@ GameUI* GameUI::Create(GameManager* gameManager, MonsterListController* monsterL
         };
     world->EndBatch();
     return ui;
+}
+
+void GameUI::Awake() {
+    _wheelPad =
+        FortuneWheelActivateArea::OnFortuneWheelActivated.Subscribe([this](FortuneWheelActivateArea* pad) {
+            if (fortuneWheelPanel) fortuneWheelPanel->OpenFromPad(pad->collectPoint, pad->clock);
+        });
+}
+
+void GameUI::OnDestroy() {
+    FortuneWheelActivateArea::OnFortuneWheelActivated.Unsubscribe(_wheelPad);
 }
 
 } // namespace Game::UI

@@ -58,6 +58,13 @@ public:
     // the fortune wheel screen draws fortuneWheel's slices (which must outlive the UI).
     static GameUI* Create(GameManager* gameManager, MonsterListController* monsterListController = nullptr,
                           const FortuneWheelData* fortuneWheel = nullptr);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::EventToken _wheelPad; // the factory's wheel pad opens the wheel screen
 };
 
 } // namespace Game::UI

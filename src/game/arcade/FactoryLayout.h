@@ -9,6 +9,8 @@
 
 #include "game/arcade/ArcadeIdleSettings.h"
 #include "game/arcade/CollectableType.h"
+#include "game/arcade/guides/TutorialLayout.h"
+#include "game/arcade/rewards/RewardsLayout.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -107,6 +109,8 @@ struct FactoryLayout {
     std::vector<FactoryLooseItem> looseItems;
     std::vector<FactoryDecor> decor;
     std::vector<FactoryPath> paths;
+    FactoryTutorial tutorial; // the first-visit guide
+    FactoryRewards rewards;   // the rewarded crate and the wheel pad
 
     const FactoryItem* FindItem(Collectables::CollectableType type) const {
         for (const FactoryItem& i : items)

@@ -6,6 +6,7 @@
 #include "game/arcade/ArcadeIdleCurrency.h"
 #include "game/arcade/ArcadeIdleSettings.h"
 #include "game/arcade/CollectPoint.h"
+#include "game/arcade/Collectable.h"
 #include "game/arcade/CollectableManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
@@ -16,6 +17,7 @@
 #include "persistence/Prefs.h"
 #include "persistence/RemoteConfigValues.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/tween/Ease.h"
 #include "services/ads/ZeltoSDKManager.h"
 #include "services/analytics/Analytics.h"
@@ -53,7 +55,11 @@ std::string FortuneWheelController::TimeLeftText(int seconds) {
 }
 
 FortuneWheelController::Availability FortuneWheelController::CheckAvailability() {
-    const DateTime now = clock();
+    return ScheduleAt(clock(), ads && ads->HasRewarded());
+}
+
+FortuneWheelController::Availability FortuneWheelController::ScheduleAt(DateTime now,
+                                                                        bool rewardedVideoAvailable) {
     // A fresh install counts as having spun a day ago.
     if (!Prefs::HasKey(PlayerPrefKeys::LastWheelSpinDate))
         PlayerPrefKeys::SetLastWheelSpinDate(now - std::chrono::hours(24));
@@ -68,7 +74,7 @@ FortuneWheelController::Availability FortuneWheelController::CheckAvailability()
         return a;
     }
     a.secondsLeft = static_cast<int>(period - elapsed);
-    a.rewardedSpin = ads && ads->HasRewarded() && PlayerPrefKeys::GetRewardedSpinAvailable();
+    a.rewardedSpin = rewardedVideoAvailable && PlayerPrefKeys::GetRewardedSpinAvailable();
     return a;
 }
 
@@ -188,8 +194,13 @@ void FortuneWheelController::Pay(const FortuneWheelReward& reward) {
         break;
     }
     case FortuneWheelReward::RewardType::Gold:
-        // The stored balance is always current (the factory stores every change), so this
-        // works inside the factory and out of it; a fresh install starts from the start money.
+        if (GameplayController* hub = Hub())
+            if (auto* money = dynamic_cast<ArcadeIdleCurrency*>(hub->arcadeIdleCurrencyController)) {
+                money->AddMoneyNoAnim(reward.amount);
+                break;
+            }
+        // Without the factory's money keeper the stored balance is the one to change; a fresh
+        // install starts from the start money.
         ArcadeIdleCurrency::currencyAmount =
             Prefs::GetInt(PlayerPrefKeys::ArcadeMoney, CurrentArcadeSettings().startMoney) + reward.amount;
         Prefs::SetInt(PlayerPrefKeys::ArcadeMoney, ArcadeIdleCurrency::currencyAmount);
@@ -198,9 +209,16 @@ void FortuneWheelController::Pay(const FortuneWheelReward& reward) {
     case FortuneWheelReward::RewardType::Sample: {
         auto* manager = Collectables::CollectableManager::Instance;
         if (!collectPoint || !manager) break;
+        // Each sample drops from above onto the stack; one the stack has no room for is put on
+        // top at once rather than lost.
+        const engine::Vector3 above = collectPoint->stackPoint
+                                          ? collectPoint->stackPoint->position() + engine::Vector3(0, 3.0f, 0)
+                                          : collectPoint->transform()->position();
         for (int i = 0; i < reward.amount; ++i)
-            if (auto* sample = manager->GetFromPool(Collectables::CollectableType::Sample))
-                collectPoint->AddCollectableNoTween(sample);
+            if (auto* sample = manager->GetFromPool(Collectables::CollectableType::Sample)) {
+                sample->transform()->SetPosition(above);
+                if (!collectPoint->AddCollectable(sample)) collectPoint->AddCollectableNoTween(sample);
+            }
         break;
     }
     }

@@ -54,6 +54,9 @@ public:
     static std::string TimeLeftText(int seconds);
 
     Availability CheckAvailability();
+    // The schedule at `now` from the stored spin date and switch, for any caller (the
+    // factory's wheel pad shows it too). A fresh install counts as having spun a day ago.
+    static Availability ScheduleAt(DateTime now, bool rewardedVideoAvailable);
     // Starts a free spin when one is due: stores the spin time, offers the rewarded spin.
     bool SpinFree();
     // Asks for a rewarded video; the spin starts only once the reward is granted.

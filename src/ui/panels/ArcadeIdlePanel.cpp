@@ -6,6 +6,7 @@
 #include "game/arcade/ArcadeIdlePanelEvents.h"
 #include "game/arcade/GoldenCardActivator.h"
 #include "game/arcade/Joystick.h"
+#include "game/arcade/rewards/RewardedPack.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/runner/InputHandler.h"
@@ -60,6 +61,15 @@ ArcadeIdlePanel* ArcadeIdlePanel::Create(engine::Transform* canvas, UIKit& kit) 
     UIKit::ButtonParts watch = kit.MakeButton(prompt->transform(), "Watch", "WATCH", {0.5f, 0.0f}, {0, 110},
                                               {480, 150}, Palette::Orange, Icon::Play, 64.0f);
 
+    // The sample crate's prompt, raised by the crate's pad.
+    engine::RectTransform* pack = UIKit::Box("RewardedPackPrompt", r, {0.5f, 0.5f}, {0, 420}, {820, 360});
+    kit.CardPanel(pack, Palette::Card);
+    engine::RectTransform* packTitle =
+        UIKit::Box("Title", pack->transform(), {0.5f, 1.0f}, {0, -80}, {760, 100});
+    UIKit::Title(packTitle->transform(), "20 FREE SAMPLES!", 70.0f, Palette::Purple, Palette::Ink);
+    UIKit::ButtonParts open = kit.MakeButton(pack->transform(), "Watch", "OPEN", {0.5f, 0.0f}, {0, 110},
+                                             {480, 150}, Palette::Orange, Icon::Video, 64.0f);
+
     // The joystick under the finger.
     engine::RectTransform* ring = UIKit::Box("JoystickRing", r, {0, 0}, {0, 0}, {280, 280});
     UIKit::Fill(ring, Color(1, 1, 1, 0.28f), 140.0f);
@@ -70,6 +80,8 @@ ArcadeIdlePanel* ArcadeIdlePanel::Create(engine::Transform* canvas, UIKit& kit) 
     panel->passLevel = next.button;
     panel->rewardGoldenCardButton = watch.button;
     panel->rewardGoldenCardPanel = prompt->gameObject();
+    panel->rewardPackButton = open.button;
+    panel->rewardPackPanel = pack->gameObject();
     panel->_money = money;
     panel->_ring = ring;
     panel->_knob = knob;
@@ -80,17 +92,20 @@ ArcadeIdlePanel* ArcadeIdlePanel::Create(engine::Transform* canvas, UIKit& kit) 
 void ArcadeIdlePanel::Awake() {
     passLevel->onClick.Subscribe([this] { CheckLevelTime(); });
     rewardGoldenCardButton->onClick.Subscribe([this] { GetArcadeGoldenCardReward(); });
+    rewardPackButton->onClick.Subscribe([this] { GetPackReward(); });
     // Lives as long as the game; the prompt follows the golden pad even while hidden.
     _moneyToken = ArcadeIdleCurrency::OnMoneyHeldChanged.Subscribe(
         [this](int amount) { _money->SetText(std::to_string(amount)); });
     _rewardToken =
         GoldenCardActivator::OnRewardRequested.Subscribe([this](bool on) { ShowGoldenCardReward(on); });
+    _packToken = RewardedPack::OnRewardRequested.Subscribe([this](bool on) { ShowPackReward(on); });
     _money->SetText(std::to_string(ArcadeIdleCurrency::currencyAmount));
 }
 
 void ArcadeIdlePanel::OnDestroy() {
     ArcadeIdleCurrency::OnMoneyHeldChanged.Unsubscribe(_moneyToken);
     GoldenCardActivator::OnRewardRequested.Unsubscribe(_rewardToken);
+    RewardedPack::OnRewardRequested.Unsubscribe(_packToken);
     engine::Tweens::Kill(this);
 }
 
@@ -107,6 +122,7 @@ void ArcadeIdlePanel::OnShowPanel() {
         }
     }).SetTarget(this);
     ShowGoldenCardReward(false);
+    ShowPackReward(false);
 }
 
 void ArcadeIdlePanel::OnHidePanel(bool faded) {
@@ -126,6 +142,15 @@ void ArcadeIdlePanel::ShowGoldenCardReward(bool isActive) {
 void ArcadeIdlePanel::GetArcadeGoldenCardReward() {
     ShowGoldenCardReward(false);
     ArcadeIdlePanelEvents::OnRewardedGoldenCardClicked.Raise();
+}
+
+void ArcadeIdlePanel::ShowPackReward(bool isActive) {
+    rewardPackPanel->SetActive(isActive);
+}
+
+void ArcadeIdlePanel::GetPackReward() {
+    ShowPackReward(false);
+    ArcadeIdlePanelEvents::OnRewardedClicked.Raise();
 }
 
 void ArcadeIdlePanel::CheckLevelTime() {

@@ -1,7 +1,7 @@
 #pragma once
 // The factory's screen, shown in the ArcadeIdle state: the arcade money, the
 // pass-level button back to the menu (shown 3 s after the panel opens), the
-// golden-card video prompt and the floating joystick under the finger.
+// golden-card and sample-crate video prompts and the floating joystick under the finger.
 #include "platform/core/Event.h"
 #include "ui/UIPanel.h"
 
@@ -27,11 +27,15 @@ public:
     engine::Button* passLevel = nullptr;
     engine::Button* rewardGoldenCardButton = nullptr;
     engine::GameObject* rewardGoldenCardPanel = nullptr;
+    engine::Button* rewardPackButton = nullptr;
+    engine::GameObject* rewardPackPanel = nullptr; // the crate of samples' prompt
 
     static ArcadeIdlePanel* Create(engine::Transform* canvas, UIKit& kit);
     void CheckLevelTime();
     void ShowGoldenCardReward(bool isActive);
     void GetArcadeGoldenCardReward();
+    void ShowPackReward(bool isActive);
+    void GetPackReward();
     bool passLevelVisible() const;
 
 protected:
@@ -47,7 +51,7 @@ private:
     engine::RectTransform* _ring = nullptr;
     engine::RectTransform* _knob = nullptr;
     float _time = 0.0f;
-    engine::EventToken _moneyToken, _rewardToken;
+    engine::EventToken _moneyToken, _rewardToken, _packToken;
 };
 
 } // namespace Game::UI::Panels

@@ -178,6 +178,13 @@ void FortuneWheelPanel::Awake() {
         [this](const FortuneWheelReward& reward) { ShowPrize(reward); });
 }
 
+void FortuneWheelPanel::OpenFromPad(CollectPoint* prizes, const FortuneWheelController::Clock& clock) {
+    if (wheel.phase() != FortuneWheelController::Phase::Idle) return; // a spin or a prize is on show
+    wheel.collectPoint = prizes;
+    wheel.clock = clock;
+    Open(true);
+}
+
 void FortuneWheelPanel::OnDestroy() {
     FortuneWheelController::OnReceivedWheelReward.Unsubscribe(_rewardToken);
 }

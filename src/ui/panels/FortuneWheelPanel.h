@@ -2,8 +2,8 @@
 // The fortune wheel screen: a wheel of coloured slices with their prizes, a
 // pointer at the top, the spin button (free once per period, for a video in
 // between, a countdown when neither) and the prize card with its claim button.
-// The factory's wheel pad (or any caller) opens it with Open(); Open(true)
-// also starts the spin that is due.
+// The factory's wheel pad asks for it (it opens with the spin that is due,
+// its sample prizes going to the pad's stack); any caller may Open() it.
 #include <memory>
 #include <vector>
 
@@ -40,6 +40,8 @@ public:
     static FortuneWheelPanel* Create(engine::Transform* canvas, UIKit& kit, const FortuneWheelData* data);
 
     void Open(bool spinNow = false);
+    // The factory's wheel pad: sample prizes go to its stack, the schedule is read on its clock.
+    void OpenFromPad(CollectPoint* prizes, const FortuneWheelController::Clock& clock);
     void Close();
     // Re-reads the schedule and shows the button and the countdown it allows.
     void Refresh();

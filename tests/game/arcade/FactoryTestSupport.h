@@ -21,6 +21,8 @@ namespace FactoryTest {
 class FactoryGame : public RunnerTest::RealGame {
 public:
     FactoryGame() : RealGame(4) {}
+    // freshStores false: a restart on what the previous game stored.
+    explicit FactoryGame(bool freshStores) : RealGame(4, {}, freshStores) {}
 
     Game::ArcadeIdleController* arcade() const {
         return gm() ? dynamic_cast<Game::ArcadeIdleController*>(gm()->arcadeIdleController) : nullptr;
