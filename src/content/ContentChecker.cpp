@@ -7,6 +7,7 @@
 #include "content/ContentLoader.h"
 #include "content/ContentReader.h"
 #include "content/FactoryChecker.h"
+#include "content/FactoryUpgradesChecker.h"
 #include "content/FortuneWheelChecker.h"
 #include "game/battle/MonstersManager.h"
 #include "game/flow/LevelController.h"
@@ -415,6 +416,7 @@ bool ContentChecker::Check(const GameContent& content, std::string_view levelOrd
     const int before = diagnostics.count();
     Checker(content, diagnostics).Run(levelOrder, repeatingLevels);
     FactoryChecker::Check(content.factory, diagnostics);
+    FactoryUpgradesChecker::Check(content.factory, content.upgrades, diagnostics);
     FortuneWheelChecker::Check(content.fortuneWheel, diagnostics);
     return diagnostics.count() == before;
 }

@@ -10,6 +10,7 @@
 #include "content/CardArt.h"
 #include "content/ContentReader.h"
 #include "content/FactoryLoader.h"
+#include "content/FactoryUpgradesLoader.h"
 #include "content/FortuneWheelLoader.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/render/Texture.h"
@@ -749,6 +750,9 @@ bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, Content
     load("crowd.json", [&](const std::string& t) { ReadCrowd(t, "crowd.json", out.crowd, diagnostics); });
     load(FactoryLoader::kFile, [&](const std::string& t) {
         FactoryLoader::Read(t, FactoryLoader::kFile, out.factory, diagnostics);
+    });
+    load(FactoryUpgradesLoader::kFile, [&](const std::string& t) {
+        FactoryUpgradesLoader::Read(t, FactoryUpgradesLoader::kFile, out.upgrades, diagnostics);
     });
     load(FortuneWheelLoader::kFile, [&](const std::string& t) {
         FortuneWheelLoader::Read(t, FortuneWheelLoader::kFile, out.fortuneWheel, diagnostics);

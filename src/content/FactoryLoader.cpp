@@ -2,6 +2,7 @@
 
 #include "content/ContentReader.h"
 #include "content/FactoryGuidesLoader.h"
+#include "content/FactoryUpgradesLoader.h"
 
 namespace Game {
 
@@ -191,10 +192,10 @@ void FactoryLoader::Read(std::string_view json, const std::string& file, Factory
     out.file = file;
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
-    r.OnlyKeys(doc, "", {"settings", "origin",      "floorSize", "playerStart",  "camera",
-                         "items",    "figureNames", "startPile", "machines",     "sellers",
-                         "truck",    "spawners",    "goldenPad", "looseItems",   "decor",
-                         "paths",    "note",        "tutorial",  "rewardedPack", "wheelPad"});
+    r.OnlyKeys(doc, "", {"settings",     "origin",     "floorSize", "playerStart", "camera", "items",
+                         "figureNames",  "startPile",  "machines",  "sellers",     "truck",  "spawners",
+                         "goldenPad",    "looseItems", "decor",     "paths",       "note",   "tutorial",
+                         "rewardedPack", "wheelPad",   "upgrades"});
     FactoryGuidesLoader::Read(doc, r, out);
     if (const Json* s = r.Object(doc, "", "settings")) f.Settings(*s, "settings", out.settings);
     r.Vec3(doc, "", "origin", out.origin, false);
@@ -292,6 +293,8 @@ void FactoryLoader::Read(std::string_view json, const std::string& file, Factory
             out.decor.push_back(std::move(d));
         }
     }
+    if (const Json* upgrades = r.Object(doc, "", "upgrades", false))
+        FactoryUpgradesLoader::ReadSection(*upgrades, r, out.upgrades);
     if (const Json* paths = r.Array(doc, "", "paths", false)) {
         for (size_t i = 0; i < paths->size(); ++i) {
             std::string at = ContentReader::Index("paths", i);

@@ -10,6 +10,7 @@
 #include "art/CharacterLook.h"
 #include "art/PropBuilder.h"
 #include "content/FactoryGuidesScene.h"
+#include "content/FactoryUpgradesScene.h"
 #include "game/arcade/ArcadeIdleController.h"
 #include "game/arcade/ArcadePlayerAnimationController.h"
 #include "game/arcade/ArcadePlayerCarrier.h"
@@ -863,6 +864,7 @@ ArcadeIdleController* FactoryScene::Build(const FactoryLayout& f) {
 
     // The first-visit guide and the reward offers.
     FactoryGuidesScene::Build(f, r);
+    FactoryUpgradesScene::Build(f, r, controller);
 
     // The camera rig's factory view frames the player as the layout says.
     if (GameManager* gm = GameManager::Instance;

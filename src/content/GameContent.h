@@ -10,6 +10,7 @@
 #include "content/EnvironmentContent.h"
 #include "content/StageTemplate.h"
 #include "game/arcade/FactoryLayout.h"
+#include "game/arcade/upgrades/UpgradeData.h"
 #include "game/battle/MonstersData.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/RuntimeLevelCreator.h"
@@ -31,6 +32,7 @@ struct GameContent {
     MissionsData missions;
     CrowdContent crowd;
     FactoryLayout factory;
+    UpgradeData upgrades; // the upgrade panel's rows
     FortuneWheelData fortuneWheel;
 
     const StageTemplate* FindStageTemplate(std::string_view name) const;

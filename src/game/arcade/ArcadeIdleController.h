@@ -3,6 +3,9 @@
 // ArcadeIdle and off when it leaves it, seeds the start pile with samples for
 // the lanes just won, times each visit for analytics and asks for an
 // interstitial every 35 seconds.
+#include <map>
+
+#include "game/arcade/upgrades/UpgradeType.h"
 #include "platform/core/Event.h"
 #include "platform/core/World.h"
 
@@ -12,6 +15,7 @@ enum class GameState;
 class Joystick;
 class ArcadePlayerController;
 class CollectPoint;
+class Upgradable;
 
 class ArcadeIdleController : public engine::Component {
 public:
@@ -24,6 +28,8 @@ public:
     CollectPoint* startCollection = nullptr;
     ArcadePlayerController* arcadePlayerController = nullptr;
     Joystick* joystick = nullptr; // handed to the input handler when the scene loads
+    // The owner of each upgrade type (the upgrade panel prices its rows from these).
+    std::map<UpgradeType, Upgradable*> upgradableList;
     bool isActive = false;
 
     void CheckState(GameState oldState, GameState newState);

@@ -2,6 +2,7 @@
 
 #include "game/arcade/ArcadeIdleSettings.h"
 #include "game/arcade/ArcadePlayerCarrier.h"
+#include "game/arcade/upgrades/UpgradeItemEvents.h"
 #include "game/flow/GameManager.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
@@ -12,12 +13,14 @@ void ArcadeIdleCurrency::Awake() {
     _spend = ArcadePlayerCarrier::OnMoneySpend.Subscribe([this](int amount) { RemoveMoney(amount); });
     _collected =
         ArcadePlayerCarrier::OnMoneyCollected.Subscribe([this](int amount) { AddMoneyNoAnim(amount); });
+    _upgradeSpend = UpgradeItemEvents::OnMoneySpend.Subscribe([this](int amount) { RemoveMoney(amount); });
     Init();
 }
 
 void ArcadeIdleCurrency::OnDestroy() {
     ArcadePlayerCarrier::OnMoneySpend.Unsubscribe(_spend);
     ArcadePlayerCarrier::OnMoneyCollected.Unsubscribe(_collected);
+    UpgradeItemEvents::OnMoneySpend.Unsubscribe(_upgradeSpend);
     Prefs::SetInt(PlayerPrefKeys::ArcadeMoney, currencyAmount);
 }
 

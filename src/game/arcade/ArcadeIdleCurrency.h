@@ -24,7 +24,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::EventToken _spend, _collected;
+    engine::EventToken _spend, _collected, _upgradeSpend;
 };
 
 } // namespace Game

@@ -2,6 +2,7 @@
 
 #include "game/arcade/ArcadePlayerCarrier.h"
 #include "game/arcade/ArcadePlayerController.h"
+#include "game/arcade/upgrades/ScooterUnlocker.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
 #include "platform/animation/Animator.h"
@@ -12,15 +13,22 @@
 namespace Game {
 
 void ArcadePlayerAnimationController::Awake() {
-    _isRiding = Prefs::GetInt(PlayerPrefKeys::ScooterUnlocked, 0) == 1;
-    if (scooter) scooter->SetActive(_isRiding);
+    ReadRiding();
+    _scooterToken = ScooterUnlocker::OnUnlockedScooter.Subscribe([this] { ReadRiding(); });
     if (playerController)
         _speedToken = playerController->OnMoveSpeedChanged.Subscribe([this](float s) { OnSpeed(s); });
     if (arcadePlayerCarrier)
         _countToken = arcadePlayerCarrier->OnCarryCountChanged.Subscribe([this](int c) { OnCount(c); });
 }
 
+void ArcadePlayerAnimationController::ReadRiding() {
+    _isRiding = Prefs::GetInt(PlayerPrefKeys::ScooterUnlocked, 0) == 1;
+    if (scooter) scooter->SetActive(_isRiding);
+    if (playerController) playerController->SetRiding(_isRiding);
+}
+
 void ArcadePlayerAnimationController::OnDestroy() {
+    ScooterUnlocker::OnUnlockedScooter.Unsubscribe(_scooterToken);
     if (playerController) playerController->OnMoveSpeedChanged.Unsubscribe(_speedToken);
     if (arcadePlayerCarrier) arcadePlayerCarrier->OnCarryCountChanged.Unsubscribe(_countToken);
 }

@@ -36,7 +36,8 @@ private:
     void OnSpeed(float speed);
     void OnCount(int count);
     bool _isRiding = false;
-    engine::EventToken _speedToken, _countToken;
+    void ReadRiding();
+    engine::EventToken _speedToken, _countToken, _scooterToken;
 };
 
 } // namespace Game

@@ -72,7 +72,8 @@ void ArcadePlayerController::Update() {
         _gravityMove += (physics ? physics->gravity : Vector3(0, -9.81f, 0)) * dt;
         velocity += _gravityMove;
     }
-    Vector3 motion = velocity * (moveSpeed * _moveSpeedMultiplier * dt);
+    float ride = _isRiding ? scooterSpeedMultiplier : 1.0f;
+    Vector3 motion = velocity * (moveSpeed * _moveSpeedMultiplier * ride * dt);
     if (characterController)
         characterController->Move(motion);
     else

@@ -29,6 +29,7 @@ public:
     engine::GameObject* MeshWithoutMount = nullptr;
     float moveSpeed = 1.0f;
     float angleLerpSpeed = 5.0f;
+    float scooterSpeedMultiplier = 1.4f; // riding the scooter is this much faster
     engine::Vector3 startPos;
 
     static constexpr float kDeadZone = 0.1f;
@@ -36,6 +37,9 @@ public:
     void SetPos();
     void UpdateMoveSpeed(int level) { _moveSpeedMultiplier = 1.0f + 0.075f * static_cast<float>(level); }
     void UpgradeMount();
+    // On the scooter the player moves scooterSpeedMultiplier times faster.
+    void SetRiding(bool riding) { _isRiding = riding; }
+    bool isRiding() const { return _isRiding; }
     void UpgradeBag();
     float moveSpeedMultiplier() const { return _moveSpeedMultiplier; }
     float targetAngle() const { return _targetAngle; }
@@ -54,6 +58,7 @@ private:
     engine::Vector3 _gravityMove;
     float _targetAngle = 0.0f;
     float _moveSpeedMultiplier = 1.0f;
+    bool _isRiding = false;
 };
 
 } // namespace Game
