@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/FactoryGuidesChecker.h"
+#include "content/FactorySiteContent.h"
 #include "platform/math/Quaternion.h"
 
 namespace Game {
@@ -214,6 +215,7 @@ bool FactoryChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) {
     if (f.settings.playerStackSize < 1) error("settings.playerStackSize", "must be at least 1");
     if (f.settings.playerSpeed <= 0.0f) error("settings.playerSpeed", "must be above 0");
     FactoryGuidesChecker::Check(f, d);
+    FactorySiteContent::Check(f, d);
     return d.count() == before;
 }
 

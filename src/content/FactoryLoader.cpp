@@ -2,6 +2,7 @@
 
 #include "content/ContentReader.h"
 #include "content/FactoryGuidesLoader.h"
+#include "content/FactorySiteContent.h"
 #include "content/FactoryUpgradesLoader.h"
 
 namespace Game {
@@ -195,9 +196,10 @@ void FactoryLoader::Read(std::string_view json, const std::string& file, Factory
     r.OnlyKeys(doc, "", {"settings",     "origin",     "floorSize", "playerStart", "camera", "items",
                          "figureNames",  "startPile",  "machines",  "sellers",     "truck",  "spawners",
                          "goldenPad",    "looseItems", "decor",     "paths",       "note",   "tutorial",
-                         "rewardedPack", "wheelPad",   "upgrades"});
+                         "rewardedPack", "wheelPad",   "upgrades",  "sites"});
     FactoryGuidesLoader::Read(doc, r, out);
     if (const Json* s = r.Object(doc, "", "settings")) f.Settings(*s, "settings", out.settings);
+    if (const Json* s = r.Object(doc, "", "sites", false)) FactorySiteContent::Read(*s, r, out.sites);
     r.Vec3(doc, "", "origin", out.origin, false);
     f.Vec2(doc, "", "floorSize", out.floorSize, true);
     r.Vec3(doc, "", "playerStart", out.playerStart);

@@ -10,6 +10,7 @@
 #include "art/CharacterLook.h"
 #include "art/PropBuilder.h"
 #include "content/FactoryGuidesScene.h"
+#include "content/FactorySiteContent.h"
 #include "content/FactoryUpgradesScene.h"
 #include "game/arcade/ArcadeIdleController.h"
 #include "game/arcade/ArcadePlayerAnimationController.h"
@@ -865,6 +866,8 @@ ArcadeIdleController* FactoryScene::Build(const FactoryLayout& f) {
     // The first-visit guide and the reward offers.
     FactoryGuidesScene::Build(f, r);
     FactoryUpgradesScene::Build(f, r, controller);
+    // Building sites, their reveal order and the sellers' price boards.
+    FactorySiteContent::Build(f, r);
 
     // The camera rig's factory view frames the player as the layout says.
     if (GameManager* gm = GameManager::Instance;

@@ -38,7 +38,6 @@ void ArcadePlayerCarrier::Awake() {
 }
 
 void ArcadePlayerCarrier::Start() {
-    UpdateCollectables();
     if (CollectableManager::Instance) {
         for (int i = 0; i < Collectables::kCollectableTypeCount; ++i) {
             float depth =
@@ -47,6 +46,10 @@ void ArcadePlayerCarrier::Start() {
         }
         columnDistance = _maxSize;
     }
+    // The stack saved last time, laid out at once with the columns already spaced.
+    if (playerCarrySave) playerCarrySave->RestoreStored(transform());
+    UpdateCollectables();
+    if (count() > 0) OnCarryCountChanged.Raise(count());
 }
 
 int ArcadePlayerCarrier::count() const {

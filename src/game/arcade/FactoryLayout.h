@@ -11,6 +11,7 @@
 #include "game/arcade/CollectableType.h"
 #include "game/arcade/guides/TutorialLayout.h"
 #include "game/arcade/rewards/RewardsLayout.h"
+#include "game/arcade/sites/FactorySite.h"
 #include "game/arcade/upgrades/UpgradesLayout.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -113,6 +114,7 @@ struct FactoryLayout {
     FactoryTutorial tutorial; // the first-visit guide
     FactoryRewards rewards;   // the rewarded crate and the wheel pad
     FactoryUpgrades upgrades;
+    FactorySites sites; // building sites, revealed one by one
 
     const FactoryItem* FindItem(Collectables::CollectableType type) const {
         for (const FactoryItem& i : items)

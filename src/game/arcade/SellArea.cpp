@@ -6,6 +6,8 @@
 #include "game/arcade/Collectable.h"
 #include "game/arcade/CollectableManager.h"
 #include "game/arcade/PlayerReferenceHandler.h"
+#include "game/arcade/sites/BuildableAreaSave.h"
+#include "game/arcade/sites/GenericInGameResourceUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Time.h"
@@ -25,22 +27,38 @@ void SellArea::Start() {
         collectablePrice[type] = price;
         hasPrice[type] = true;
     }
+    if (buildableAreaSave) requestedItems = buildableAreaSave->requestedItems;
+    if (inGameResourceUI) {
+        if (requestedItems.empty()) inGameResourceUI->TurnOff();
+        std::vector<RequestedItem> prices;
+        for (const RequestedItem& r : requestedItems)
+            if (r.needed > 0) prices.push_back({r.collectableType, PriceOf(r.collectableType)});
+        inGameResourceUI->SetItems(prices);
+    }
+}
+
+int SellArea::PriceOf(CollectableType type) const {
+    return hasPrice[type] ? collectablePrice[type] : 0;
 }
 
 void SellArea::OnDestroy() {
     engine::Tweens::Kill(this);
+    if (buildableAreaSave && buildableAreaSave->IsAlive()) buildableAreaSave->Save();
 }
 
-void SellArea::OnTriggerEnter(engine::Collider* other) {
+void SellArea::TriggerEnter(engine::Collider* other) {
     if (!other || !other->CompareTag("Player")) return;
     _isActive = true;
     _time = kFirstSeconds;
+    if (inGameResourceUI) inGameResourceUI->Show();
     _playerCarrier = PlayerReferenceHandler::CarrierOf(other);
 }
 
-void SellArea::OnTriggerExit(engine::Collider* other) {
+void SellArea::TriggerExit(engine::Collider* other) {
     if (!other || !other->CompareTag("Player")) return;
     _isActive = false;
+    if (inGameResourceUI) inGameResourceUI->Hide(false);
+    if (buildableAreaSave) buildableAreaSave->Save();
 }
 
 void SellArea::Update() {
@@ -67,7 +85,7 @@ void SellArea::GetItem(Collectable* item) {
     engine::Transform* t = item->transform();
     t->SetParent(quad, true);
     item->StopMoves();
-    int price = hasPrice[item->collectableType] ? collectablePrice[item->collectableType] : 0;
+    int price = PriceOf(item->collectableType);
     item->ArcMoveTo(engine::Vector3::zero(), &collectYCurve, kLandSeconds);
     engine::Ref<SellArea> self(this);
     // Items are pooled, never destroyed in play, so the raw pointer stays valid.

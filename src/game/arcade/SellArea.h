@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/arcade/CollectableType.h"
+#include "game/arcade/sites/ITriggerReciever.h"
+#include "game/arcade/sites/RequestedItem.h"
 #include "platform/core/World.h"
 #include "platform/math/AnimationCurve.h"
 
@@ -15,14 +17,13 @@ class Collectable;
 namespace Game {
 
 class ArcadePlayerCarrier;
+class BuildableAreaSave;
 class CollectPoint;
+class GenericInGameResourceUI;
 
-class SellArea : public engine::Component {
+class SellArea : public engine::Component, public ITriggerReciever {
 public:
-    struct RequestedItem {
-        Collectables::CollectableType collectableType = Collectables::CollectableType::Card;
-        int needed = 1; // only entries with needed > 0 are bought
-    };
+    using RequestedItem = Game::RequestedItem; // only entries with needed > 0 are bought
 
     static constexpr float kFirstSeconds = 0.3f;
     static constexpr float kRepeatSeconds = 0.2f;
@@ -30,20 +31,28 @@ public:
 
     engine::Transform* quad = nullptr; // where sold items land and coins appear
     std::vector<RequestedItem> requestedItems;
-    CollectPoint* collectableStackPoint = nullptr; // the coin stack
+    // When set, the list is its record's (loaded when the record was created) and the
+    // record is saved when the player leaves and when the area is destroyed.
+    BuildableAreaSave* buildableAreaSave = nullptr;
+    GenericInGameResourceUI* inGameResourceUI = nullptr; // the price board, when there is one
+    CollectPoint* collectableStackPoint = nullptr;       // the coin stack
     bool isScaleDown = true;
     Collectables::PerKind<int> collectablePrice;
     Collectables::PerKind<bool> hasPrice;
     engine::AnimationCurve collectYCurve; // extra height of the landing move over 0..1
 
     virtual void GetItem(Collectables::Collectable* item);
+    // What the area pays for one item of a kind (its board shows it).
+    virtual int PriceOf(Collectables::CollectableType type) const;
     void CheckItems(bool isAwakeCall);
     bool isActive() const { return _isActive; }
     // Coins paid onto the coin stack so far.
     int coinsPaid() const { return _coinsPaid; }
 
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerExit(engine::Collider* other) override;
+    void OnTriggerEnter(engine::Collider* other) override { TriggerEnter(other); }
+    void OnTriggerExit(engine::Collider* other) override { TriggerExit(other); }
+    void TriggerEnter(engine::Collider* other) override;
+    void TriggerExit(engine::Collider* other) override;
 
 protected:
     void Start() override;

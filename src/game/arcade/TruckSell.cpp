@@ -50,6 +50,22 @@ int TruckSell::GetCollectablePrice(const Collectable* item) const {
     }
 }
 
+int TruckSell::PriceOf(CollectableType type) const {
+    const ArcadeIdleSettings& s = CurrentArcadeSettings();
+    switch (type) {
+    case CollectableType::Card:
+        return At(s.cardPrices, 0);
+    case CollectableType::Monster:
+        return At(s.monsterPrices, 0);
+    case CollectableType::CardMerged:
+        return At(s.mergePrices, 0);
+    case CollectableType::GoldenCard:
+        return 2 * At(s.mergePrices, 0);
+    default:
+        return 1;
+    }
+}
+
 void TruckSell::Punch() {
     if (!truck) return;
     if (_tween.IsActive()) {

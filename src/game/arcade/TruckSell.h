@@ -23,6 +23,8 @@ public:
     void GetItem(Collectables::Collectable* item) override;
     void ResetSell();
     int GetCollectablePrice(const Collectables::Collectable* item) const;
+    // The price of a kind at the first levels (what the board shows until the levels change).
+    int PriceOf(Collectables::CollectableType type) const override;
 
 protected:
     void Awake() override;

@@ -25,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/ads/SimulatedAdsBridge.h"
 #include "services/ads/ZeltoSDKManager.h"
+#include "sites/SiteTestSupport.h"
 #include "ui/PanelTestSupport.h"
 #include "ui/panels/ArcadeIdlePanel.h"
 
@@ -211,6 +212,7 @@ TEST(FactoryStacks, CarrierCapacityLayoutAndCollectPointLimits) {
 TEST(FactoryProduction, EachMachineMakesItsProduct) {
     FactoryGame g;
     ASSERT_TRUE(g.EnterVisit(0));
+    FactoryTest::BuildAllSites(g);
     // The hopper: one sample per productionDuration while it has room, none when full.
     auto* hopper = FactoryGame::Find("SampleHopper")->GetComponent<CollectableProducer>();
     while (hopper->HasCollectable())
