@@ -417,8 +417,8 @@ void FactorySiteContent::Build(const FactoryLayout& f, Transform* root) {
     for (const std::string& name : f.sites.order) {
         const FactorySite* s = f.sites.Find(name);
         if (!s) continue;
-        // Built inactive: the record must hold the configured bill before it loads,
-        // and the reveal order decides when it shows.
+        // Put together inactive so the record holds the configured bill before it loads;
+        // the reveal order decides when it shows.
         GameObject* go = GameObject::Create(s->name, root);
         go->SetActive(false);
         go->transform()->SetLocalPosition(s->position);
@@ -447,9 +447,11 @@ void FactorySiteContent::Build(const FactoryLayout& f, Transform* root) {
         if (Transform* b = root->Find(s->building)) {
             for (const std::string& extra : s->with)
                 if (Transform* e = root->Find(extra)) e->SetParent(b, true);
-            b->gameObject()->SetActive(false);
+            // The building wakes and starts with the scene (its saved levels load); the
+            // reveal order hides it until its site is built.
             site->targetBuilding = b->gameObject();
         }
+        go->SetActive(true);
         order.push_back(site);
     }
     // Last, with its order set before it wakes: it hides every site and shows the first.

@@ -13,6 +13,11 @@ void UnlockSystem::Awake() {
     _created = BuildableArea::OnCreateBuilding.Subscribe([this] { Unlock(); });
 }
 
+void UnlockSystem::Start() {
+    for (BuildableArea* site : unlockOrder)
+        if (site && !site->isCreated && site->targetBuilding) site->targetBuilding->SetActive(false);
+}
+
 void UnlockSystem::OnDestroy() {
     BuildableArea::OnCreateBuilding.Unsubscribe(_created);
     unlockIndex = -1;

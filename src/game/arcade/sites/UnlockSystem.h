@@ -23,6 +23,9 @@ public:
 
 protected:
     void Awake() override;
+    // Hides the buildings of the sites not built yet. They have woken and started with
+    // the scene (their saved levels are loaded); a site shows its building when built.
+    void Start() override;
     void OnDestroy() override;
 
 private:
