@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 if [ ! -d build/release ]; then cmake --preset release >/dev/null; fi
-cmake --build --preset release -j6 --target balance-report >/dev/null
+cmake --build --preset release -j4 --target balance-report >/dev/null
 case " $* " in
 *" --out "*) exec build/release/balance-report "$@" ;;
 *) exec build/release/balance-report --out build/balance "$@" ;;

@@ -16,7 +16,7 @@ if [ "${1:-}" = "--asan" ]; then
 fi
 levels=${1:-$levels}
 if [ ! -d "build/$preset" ]; then cmake --preset "$preset" >/dev/null; fi
-cmake --build --preset "$preset" -j6 --target monster-parade >/dev/null
+cmake --build --preset "$preset" -j4 --target monster-parade >/dev/null
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 "build/$preset/monster-parade" --autoplay --levels "$levels" --data-dir "$data" | grep -v '^level '

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -37,7 +38,7 @@ constexpr const char* kUsage =
     "Usage: balance-report [--seeds K] [--jobs J] [--levels N] [--out DIR]\n"
     "\n"
     "Plays every level of the content (the level order, then the levels it leaves out) with the smart\n"
-    "and the careless bot, K seeds each (default 5), in J processes (default: half the cores), and\n"
+    "and the careless bot, K seeds each (default 5), in J processes (default: the cores, at most 4), and\n"
     "writes levels.csv, levels.txt, plays.jsonl and winrate.svg to DIR (default balance-report).\n"
     "--levels N plays only the first N levels.\n";
 
@@ -76,6 +77,14 @@ std::string FullOrder(const Game::GameContent& content) {
     return joined;
 }
 
+// The order the plays run on: the full order with its last level once more, so that the last
+// level number is still inside the order (a game standing on the order's length, or past it,
+// plays a level of the random pool instead).
+std::string PlayOrder(const std::string& full) {
+    const std::vector<std::string> ids = Split(full);
+    return ids.empty() ? full : full + "," + ids.back();
+}
+
 LevelRecord Play(const std::shared_ptr<const Game::GameContent>& content, const std::string& order,
                  const Task& t) {
     HeadlessGame::FreshStores(t.level);
@@ -84,6 +93,7 @@ LevelRecord Play(const std::shared_ptr<const Game::GameContent>& content, const 
     engine::HeadlessHost& host = game.host();
     AutoplaySession session(t.bot, t.seed, host.input(), [&host] { host.Step(); });
     session.maxFramesPerLevel = 60 * 300;
+    session.untilResult = true; // the table needs the result only
     if (!session.WaitForMenu()) {
         LevelRecord r;
         r.played = t.level;
@@ -107,6 +117,8 @@ nlohmann::json ToJson(const std::string& bot, uint32_t seed, const LevelRecord& 
             {"crowd", r.crowd},
             {"cardsTaken", r.cardsTaken},
             {"merges", r.merges},
+            {"hand", r.hand},
+            {"enemies", r.enemies},
             {"frames", r.frames}};
 }
 
@@ -114,7 +126,8 @@ nlohmann::json ToJson(const std::string& bot, uint32_t seed, const LevelRecord& 
 
 int main(int argc, char** argv) {
     int seeds = 5, levels = -1;
-    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
+    // One process per core, at most four: the machine is shared with builds.
+    int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     fs::path out = "balance-report";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -154,6 +167,7 @@ int main(int argc, char** argv) {
     }
     const std::shared_ptr<const Game::GameContent> shared = content;
     const std::string order = FullOrder(*content);
+    const std::string playOrder = PlayOrder(order);
     const int all = static_cast<int>(Split(order).size());
     if (levels < 0 || levels > all) levels = all;
 
@@ -176,7 +190,7 @@ int main(int argc, char** argv) {
             std::ofstream part(out / ("part-" + std::to_string(w) + ".jsonl"), std::ios::trunc);
             for (size_t i = static_cast<size_t>(w); i < tasks.size(); i += static_cast<size_t>(jobs)) {
                 const Task& t = tasks[i];
-                const LevelRecord r = Play(shared, order, t);
+                const LevelRecord r = Play(shared, playOrder, t);
                 part << ToJson(AutoplayBot::PolicyName(t.bot), t.seed, r).dump() << "\n";
                 part.flush();
             }

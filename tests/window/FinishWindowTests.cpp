@@ -164,15 +164,22 @@ public:
         const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
         return {px[i], px[i + 1], px[i + 2]};
     }
-    // Base kinds from the strongest down.
+    // The strongest form of each kind (its diamond or merged form where it has one), from the
+    // strongest down; one form per kind, so none merge in the crowd.
     std::vector<FollowerType> Strongest(int n) const {
-        std::vector<const FollowerCreationData*> kinds;
-        for (const FollowerCreationData& d : monsters()->monstersData->followers)
-            kinds.push_back(&d);
-        std::sort(kinds.begin(), kinds.end(), [](auto* a, auto* b) { return a->power > b->power; });
+        std::vector<std::pair<FollowerType, int>> forms;
+        for (const FollowerCreationData& d : monsters()->monstersData->followers) {
+            if (d.canMergeDiamond)
+                forms.emplace_back(d.diamondMergedType, d.diamondMergedPower);
+            else if (d.canMerge)
+                forms.emplace_back(d.mergedType, d.mergedPower);
+            else
+                forms.emplace_back(d.type, d.power);
+        }
+        std::sort(forms.begin(), forms.end(), [](auto& a, auto& b) { return a.second > b.second; });
         std::vector<FollowerType> out;
         for (int i = 0; i < n; ++i)
-            out.push_back(kinds[static_cast<size_t>(i)]->type);
+            out.push_back(forms[static_cast<size_t>(i)].first);
         return out;
     }
     int FindLevel(bool boss) const {

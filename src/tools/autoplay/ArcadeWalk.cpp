@@ -43,6 +43,7 @@ void ArcadeWalk::Begin() {
     _frames = _onPlace = _toPlace = 0;
     _down = false;
     engine::Transform* worker = Worker();
+    _worker = worker;
     if (!worker) return;
     // Pick up, hand over, sell: the nearest of each kind from where the last one was.
     engine::Vector3 from = worker->position();
@@ -63,7 +64,8 @@ void ArcadeWalk::Begin() {
 
 bool ArcadeWalk::Frame(engine::Input& input) {
     ++_frames;
-    engine::Transform* worker = Worker();
+    engine::Transform* worker = _worker.Get();
+    if (worker && !worker->gameObject()->activeInHierarchy()) worker = nullptr;
     const bool over = !worker || _next >= _places.size() || _frames > maxFrames;
     auto lift = [&] {
         if (_down) input.PointerUp(0, _home);

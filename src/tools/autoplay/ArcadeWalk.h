@@ -26,6 +26,7 @@ public:
     bool Frame(engine::Input& input);
 
 private:
+    engine::Ref<engine::Transform> _worker;
     std::vector<engine::Ref<engine::Transform>> _places;
     size_t _next = 0;
     int _frames = 0, _onPlace = 0, _toPlace = 0;

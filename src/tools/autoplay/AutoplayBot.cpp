@@ -30,6 +30,8 @@ constexpr int kAfterDrag = 30;
 constexpr int kHandSettle = 60;
 // A placement that did not take is tried again this many times in all.
 constexpr int kMaxPlacements = 12;
+// Losses of one level in a row after which it is passed instead of retried.
+constexpr int kLossesBeforePass = 3;
 
 LevelController* Levels() {
     GameManager* gm = GameManager::Instance;
@@ -57,7 +59,19 @@ int PowerOf(const CardController* card) {
 
 AutoplayBot::AutoplayBot(Policy policy, uint32_t seed)
     : _policy(policy),
-      _steering(policy == Policy::Smart ? Steering::Policy::Smart : Steering::Policy::Careless, seed) {}
+      _steering(policy == Policy::Smart ? Steering::Policy::Smart : Steering::Policy::Careless, seed) {
+    if (policy == Policy::Smart) {
+        // Each seed plays like another careful player: a little quicker or slower to react,
+        // looking a little nearer or further ahead, the finger a few centimetres off.
+        uint32_t h = seed * 2246822519u + 374761393u;
+        h ^= h >> 15;
+        h *= 668265263u;
+        h ^= h >> 13;
+        _steering.planEvery = 2 + static_cast<int>(h % 4u);             // 2 to 5 frames
+        _steering.lookAhead = 9.5f + static_cast<float>((h >> 8) % 5u); // 9.5 to 13.5 m
+        _steering.aimNoise = 0.25f;
+    }
+}
 
 bool AutoplayBot::ParsePolicy(const std::string& name, Policy& out) {
     if (name == "smart") return out = Policy::Smart, true;
@@ -79,6 +93,8 @@ void AutoplayBot::Frame(engine::Input& input) {
     GameManager* gm = GameManager::Instance;
     const GameState state = gm ? gm->CurrentGameState() : GameState::None;
     if (state != _state) {
+        if (state == GameState::FinishFail) ++_lostInARow;
+        if (state == GameState::FinishSuccess) _lostInARow = 0;
         _state = state;
         _stateFrame = _frame;
         _handReadyFrame = -1;
@@ -96,7 +112,7 @@ void AutoplayBot::Frame(engine::Input& input) {
         _steering.Release(input);
 
     if (!_fingers.Busy() && _frame >= _waitUntil) {
-        if (engine::Button* close = AdCloseButton()) {
+        if (engine::Button* close = _buttons.AdCloseButton()) {
             Tap(CentreOf(close), 20);
         } else {
             switch (state) {
@@ -130,7 +146,10 @@ void AutoplayBot::OnMenu() {
 void AutoplayBot::OnLeave(GameState state) {
     // Let the screen arrive and its counters run before pressing on.
     if (_frame - _stateFrame < 100) return;
-    if (engine::Button* b = LeaveButton(state)) Tap(CentreOf(b), 60);
+    // A level lost again and again is passed for a rewarded video, as a player would.
+    if (state == GameState::FinishFail && _lostInARow >= kLossesBeforePass)
+        if (engine::Button* pass = _buttons.PassLostLevelButton()) return Tap(CentreOf(pass), 60);
+    if (engine::Button* b = _buttons.LeaveButton(state)) Tap(CentreOf(b), 60);
 }
 
 void AutoplayBot::OnFactory(engine::Input& input) {
@@ -155,7 +174,7 @@ void AutoplayBot::OnFinish(FinishController* finish) {
     if (_handReadyFrame < 0) _handReadyFrame = _frame;
     if (_frame - _handReadyFrame < kHandSettle) return;
     if (finish->canFight()) {
-        if (engine::Button* fight = FightButton()) Tap(CentreOf(fight), 20);
+        if (engine::Button* fight = _buttons.FightButton()) Tap(CentreOf(fight), 20);
         return;
     }
     if (_placements < kMaxPlacements && PlaceNextCard(finish)) ++_placements;

@@ -11,6 +11,7 @@
 #include "game/flow/GameState.h"
 #include "tools/autoplay/ArcadeWalk.h"
 #include "tools/autoplay/Fingers.h"
+#include "tools/autoplay/ScreenButtons.h"
 #include "tools/autoplay/Steering.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ private:
     Policy _policy;
     Steering _steering;
     Fingers _fingers;
+    ScreenButtons _buttons;
     ArcadeWalk _walk;
     bool _walkStarted = false, _walkDone = false;
     int _frame = 0;
@@ -55,6 +57,7 @@ private:
     int _stateFrame = 0;
     int _handReadyFrame = -1;
     int _placements = 0;
+    int _lostInARow = 0;
 };
 
 } // namespace Game::Autoplay

@@ -1,8 +1,12 @@
 #include "tools/autoplay/AutoplaySession.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "game/arcade/ArcadeIdleCurrency.h"
+#include "game/battle/BattleLaneController.h"
+#include "game/battle/CardController.h"
+#include "game/battle/DeckController.h"
 #include "game/battle/FinishController.h"
 #include "game/battle/FollowersController.h"
 #include "game/flow/GameManager.h"
@@ -78,6 +82,14 @@ AutoplaySession::AutoplaySession(AutoplayBot::Policy policy, uint32_t seed, engi
     _fightToken = FinishController::OnFightStarted.Subscribe([this] {
         if (!_inRun) return;
         _record.goldLeft = Gold();
+        if (FinishController* f = Finish()) {
+            if (f->deckController())
+                for (const CardController* card : f->deckController()->cards())
+                    _record.hand.push_back(card->power);
+            std::sort(_record.hand.begin(), _record.hand.end(), std::greater<int>());
+            for (const BattleLaneController* lane : f->ActiveLanes())
+                _record.enemies.push_back(lane->enemyMonsterPower());
+        }
         if (onMoment) onMoment("fight");
     });
 }
@@ -147,6 +159,7 @@ LevelRecord AutoplaySession::PlayLevel() {
                     }
                     if (results.empty()) _record.goldLeft = Gold();
                 }
+                if (untilResult) break;
             }
         } else if (s == GameState::ArcadeIdle) {
             _record.factoryVisit = true;

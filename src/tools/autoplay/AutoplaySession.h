@@ -32,6 +32,9 @@ public:
     MomentFn onMoment;
     // Frames a level may take before it counts as stuck (ten minutes of game time).
     int maxFramesPerLevel = 60 * 600;
+    // Stop as soon as the result shows, before the finish screens and a factory visit (the
+    // balance report needs no more); the next level is then not reached.
+    bool untilResult = false;
 
     // Steps until the menu stands with a level built; false when it does not come.
     bool WaitForMenu(int maxFrames = 60 * 30);

@@ -26,7 +26,9 @@ struct LevelRecord {
     int gemsHeld = 0; // gems held afterwards
     bool factoryVisit = false;
     int arcadeMoney = 0;
-    int frames = 0; // frames from the tap that started the run to the next menu
+    std::vector<int> hand;    // the powers of the hand's cards at the fight, strongest first
+    std::vector<int> enemies; // the enemies' powers at the fight, lane by lane (the boss's alone)
+    int frames = 0;           // frames from the tap that started the run to the next menu
     bool stuck = false;
 };
 

@@ -9,6 +9,7 @@
 #include "ui/panels/ArcadeIdlePanel.h"
 #include "ui/panels/FinishFailPanel.h"
 #include "ui/panels/FinishSuccessPanel.h"
+#include "ui/panels/GameplayPanel.h"
 
 namespace Game::Autoplay {
 
@@ -26,8 +27,18 @@ engine::Button* Showing(engine::Button* b) {
 }
 } // namespace
 
-engine::Button* LeaveButton(GameState state) {
-    UI::GameUI* ui = Find<UI::GameUI>();
+UI::GameUI* ScreenButtons::Ui() {
+    if (!_ui) _ui = Find<UI::GameUI>();
+    return _ui.Get();
+}
+
+AdsOverlayView* ScreenButtons::Ads() {
+    if (!_ads) _ads = Find<AdsOverlayView>();
+    return _ads.Get();
+}
+
+engine::Button* ScreenButtons::LeaveButton(GameState state) {
+    UI::GameUI* ui = Ui();
     if (!ui) return nullptr;
     switch (state) {
     case GameState::FinishSuccess:
@@ -41,17 +52,18 @@ engine::Button* LeaveButton(GameState state) {
     }
 }
 
-engine::Button* FightButton() {
-    engine::World* w = engine::World::Current();
-    if (!w) return nullptr;
-    for (engine::GameObject* go : w->objects())
-        if (go->name() == "FightButton")
-            if (engine::Button* b = Showing(go->GetComponent<engine::Button>())) return b;
-    return nullptr;
+engine::Button* ScreenButtons::PassLostLevelButton() {
+    UI::GameUI* ui = Ui();
+    return ui && ui->finishFailPanel ? Showing(ui->finishFailPanel->passButton) : nullptr;
 }
 
-engine::Button* AdCloseButton() {
-    AdsOverlayView* view = Find<AdsOverlayView>();
+engine::Button* ScreenButtons::FightButton() {
+    UI::GameUI* ui = Ui();
+    return ui && ui->gameplayPanel ? Showing(ui->gameplayPanel->fightButton) : nullptr;
+}
+
+engine::Button* ScreenButtons::AdCloseButton() {
+    AdsOverlayView* view = Ads();
     if (!view || !view->overlayObject() || !view->overlayObject()->activeInHierarchy()) return nullptr;
     return Showing(view->closeButton());
 }

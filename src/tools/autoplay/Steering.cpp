@@ -22,9 +22,11 @@
 namespace Game::Autoplay {
 
 namespace {
-constexpr float kLookAhead = 11.0f;
-constexpr float kMaxPixelsPerFrame = 45.0f;
 constexpr float kRoadHalfWidth = 2.6f;
+// Beyond the look-ahead, how far an object's origin may lie from the runner and still have
+// part of it in view (half a long wall, the road's width).
+constexpr float kReachMargin = 8.0f;
+
 // Where a collider lies across the road seen from the runner: its centre's offset and distance
 // ahead, and its half width across the road (an oriented box exactly, other shapes by their box).
 struct Span {
@@ -53,6 +55,13 @@ Span Across(const engine::Collider* c, const engine::Transform* frame) {
             std::fabs(right.x) * b.extents.x + std::fabs(right.y) * b.extents.y +
                 std::fabs(right.z) * b.extents.z};
 }
+
+LevelController* Levels() {
+    GameManager* gm = GameManager::Instance;
+    return gm && gm->gameplayController
+               ? dynamic_cast<LevelController*>(gm->gameplayController->levelController)
+               : nullptr;
+}
 } // namespace
 
 Steering::Steering(Policy policy, uint32_t seed) : _policy(policy), _state(seed * 2654435761u + 0x9e3779b9u) {
@@ -66,22 +75,49 @@ uint32_t Steering::Next() {
     return _state;
 }
 
-float Steering::Wander(PlayerController* runner) {
+float Steering::Wander() {
     if (--_wanderFrames <= 0) {
         _wanderFrames = 30 + static_cast<int>(Next() % 60u);
         _wanderTarget = -2.4f + 4.8f * static_cast<float>(Next() % 1000u) / 999.0f;
     }
-    (void)runner;
     return _wanderTarget;
 }
 
-float Steering::Choose(PlayerController* runner) {
+void Steering::Scan(PlayerController* runner) {
     using engine::PhysicsLayers;
     static const int card = PhysicsLayers::NameToLayer("Card");
     static const int collectable = PhysicsLayers::NameToLayer("Collectable");
     static const int obstacle = PhysicsLayers::NameToLayer("Obstacle");
     static const int platform = PhysicsLayers::NameToLayer("Platform");
     static const int gate = PhysicsLayers::NameToLayer("MysteryGate");
+    _runner = runner;
+    _things.clear();
+    LevelController* levels = Levels();
+    if (!levels || !levels->activeLevel) return;
+    std::vector<engine::Collider*> colliders;
+    levels->activeLevel->gameObject()->GetComponentsInChildren(colliders, true);
+    _things.reserve(colliders.size());
+    for (engine::Collider* c : colliders) {
+        const int layer = c->gameObject()->layer();
+        Thing t{c, engine::Ref<engine::Collider>(c), Kind::Hurt, nullptr, nullptr};
+        if (layer == card) {
+            t.kind = Kind::Card;
+            t.card = c->GetComponentInParent<CardController>();
+            if (!t.card) continue;
+        } else if (layer == collectable) {
+            t.kind = Kind::Pile;
+            t.pile = c->GetComponentInParent<CollectableController>();
+            if (!t.pile) continue;
+        } else if (layer == gate) {
+            t.kind = Kind::Gate;
+        } else if (layer != obstacle && layer != platform) {
+            continue;
+        }
+        _things.push_back(std::move(t));
+    }
+}
+
+float Steering::Choose(PlayerController* runner) {
     GameManager* gm = GameManager::Instance;
     CurrencyController* gold =
         gm && gm->gameplayController ? gm->gameplayController->currencyController : nullptr;
@@ -92,37 +128,40 @@ float Steering::Choose(PlayerController* runner) {
     float score[kLanes] = {};
     auto laneX = [](int i) { return -kRoadHalfWidth + 0.2f * static_cast<float>(i); };
     const engine::Transform* frame = runner->transform();
-    for (engine::Collider* c : _colliders) {
+    const engine::Vector3 at = frame->position();
+    const float reachSq = (lookAhead + kReachMargin) * (lookAhead + kReachMargin);
+    for (const Thing& t : _things) {
+        if (!t.alive) continue;
+        engine::Collider* c = t.collider;
+        if (engine::Vector3::SqrDistance(c->transform()->position(), at) > reachSq) continue;
         if (!c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
-        const int layer = c->gameObject()->layer();
         float weight = 0.0f; // > 0 take, < 0 avoid
-        if (layer == card) {
-            auto* cc = c->GetComponentInParent<CardController>();
-            if (!cc) continue;
-            if (!cc->isRewarded && !runner->isShooting && money >= cc->cost) {
-                const bool merges = crowd && crowd->FindLastIndexOfType(cc->followerType) >= 0;
+        switch (t.kind) {
+        case Kind::Card:
+            if (takeCards && !t.card->isRewarded && !runner->isShooting && money >= t.card->cost) {
+                const bool merges = crowd && crowd->FindLastIndexOfType(t.card->followerType) >= 0;
                 weight = merges ? 10.0f : 6.0f;
-                money -= cc->cost; // what is left pays for the next card ahead
+                money -= t.card->cost; // what is left pays for the next card ahead
             } else {
                 weight = -50.0f;
             }
-        } else if (layer == collectable) {
-            auto* pile = c->GetComponentInParent<CollectableController>();
-            if (!pile) continue;
-            weight = pile->isKey ? 3.0f : (pile->amount > 0 ? 1.0f : -4.0f);
-        } else if (layer == gate) {
+            break;
+        case Kind::Pile:
+            weight = t.pile->isKey ? 3.0f : (t.pile->amount > 0 ? 1.0f : -4.0f);
+            break;
+        case Kind::Gate:
             weight = 4.0f;
-        } else if (layer == obstacle || layer == platform) {
+            break;
+        case Kind::Hurt:
             weight = -100.0f;
-        } else {
-            continue;
+            break;
         }
         const Span span = Across(c, frame);
         const float ahead = span.ahead;
-        if (ahead < -0.5f || ahead > kLookAhead) continue;
+        if (ahead < -0.5f || ahead > lookAhead) continue;
         // Half the object's width plus half the runner's, with a margin to spare for what hurts.
         const float reach = span.halfWidth + 0.45f + (weight < 0.0f ? 0.3f : -0.15f);
-        const float nearness = (kLookAhead - ahead) / kLookAhead;
+        const float nearness = (lookAhead - ahead) / lookAhead;
         for (int i = 0; i < kLanes; ++i)
             if (std::fabs(laneX(i) - span.x) < reach) score[i] += weight * (0.3f + nearness);
     }
@@ -147,17 +186,11 @@ void Steering::Release(engine::Input& input) {
 void Steering::Frame(engine::Input& input, PlayerController* runner) {
     if (!runner) return Release(input);
     if (runner != _runner) {
-        _runner = runner;
-        _colliders.clear();
-        GameManager* gm = GameManager::Instance;
-        auto* levels = gm && gm->gameplayController
-                           ? dynamic_cast<LevelController*>(gm->gameplayController->levelController)
-                           : nullptr;
-        if (levels && levels->activeLevel)
-            levels->activeLevel->gameObject()->GetComponentsInChildren(_colliders, true);
+        Scan(runner);
+        _sincePlan = planEvery; // aim at once
     }
     const float width = static_cast<float>(engine::Screen::width());
-    const engine::Vector2 home{width * 0.5f, static_cast<float>(engine::Screen::height()) * 0.36f};
+    const engine::Vector2 home{width * 0.5f, static_cast<float>(engine::Screen::height()) * homeHeight};
     _homeY = home.y;
     if (!_down || _repress) { // a fresh touch: starts steering, dismisses a hint, never jumps
         _repress = false;
@@ -171,11 +204,17 @@ void Steering::Frame(engine::Input& input, PlayerController* runner) {
         _repress = true;
         return;
     }
-    const float target = _policy == Policy::Smart ? Choose(runner) : Wander(runner);
+    if (_policy == Policy::Careless) {
+        _target = Wander();
+    } else if (++_sincePlan >= planEvery) {
+        _sincePlan = 0;
+        _target = Choose(runner);
+        if (aimNoise > 0.0f)
+            _target += aimNoise * (2.0f * static_cast<float>(Next() % 1001u) / 1000.0f - 1.0f);
+    }
     const float pixelsPerUnit = InputHandler::ScreenDPI() / PlayerController::kSteeringGain;
-    float dx = (target - runner->offset()) * pixelsPerUnit;
-    if (dx > kMaxPixelsPerFrame) dx = kMaxPixelsPerFrame;
-    if (dx < -kMaxPixelsPerFrame) dx = -kMaxPixelsPerFrame;
+    const float dx =
+        std::clamp((_target - runner->offset()) * pixelsPerUnit, -maxPixelsPerFrame, maxPixelsPerFrame);
     const float next = _fingerX + dx;
     if (next < 10.0f || next > width - 10.0f) { // off the screen's edge: lift and put the finger down again
         Release(input);

@@ -95,12 +95,34 @@ public:
         game.Press(button);
         return finish()->fightStarted();
     }
-    // Kinds whose catalogue power beats `power`, strongest last, none repeated.
+    // Kinds whose catalogue power beats `power`, at most one form of each kind (the base form
+    // where it is strong enough, else its merged or diamond form), so none merge in the crowd.
     std::vector<FollowerType> Beating(int power, int count) const {
         std::vector<FollowerType> out;
-        for (const FollowerCreationData& f : monsters()->monstersData->followers)
-            if (f.power > power && out.size() < static_cast<size_t>(count)) out.push_back(f.type);
+        for (const FollowerCreationData& f : monsters()->monstersData->followers) {
+            if (out.size() >= static_cast<size_t>(count)) break;
+            if (f.power > power)
+                out.push_back(f.type);
+            else if (f.canMerge && f.mergedPower > power)
+                out.push_back(f.mergedType);
+            else if (f.canMergeDiamond && f.diamondMergedPower > power)
+                out.push_back(f.diamondMergedType);
+        }
         return out;
+    }
+    // The strongest form of each kind (its diamond or merged form where it has one), strongest first.
+    std::vector<std::pair<FollowerType, int>> StrongestForms() const {
+        std::vector<std::pair<FollowerType, int>> forms;
+        for (const FollowerCreationData& f : monsters()->monstersData->followers) {
+            if (f.canMergeDiamond)
+                forms.emplace_back(f.diamondMergedType, f.diamondMergedPower);
+            else if (f.canMerge)
+                forms.emplace_back(f.mergedType, f.mergedPower);
+            else
+                forms.emplace_back(f.type, f.power);
+        }
+        std::sort(forms.begin(), forms.end(), [](auto& a, auto& b) { return a.second > b.second; });
+        return forms;
     }
     // The first level number from `from` on whose level satisfies pred.
     int FindLevel(int from, const std::function<bool(const LevelData&)>& pred) const {
@@ -185,13 +207,10 @@ TEST(FinishGame, BossLevelIsPlacedOnItsThreeSlotsAndWon) {
     ASSERT_TRUE(f.game.reachedMenu);
     const LevelData* level = f.level();
     ASSERT_TRUE(level->isBossLevel);
-    // The three strongest kinds of the catalogue beat the boss together.
-    std::vector<const FollowerCreationData*> kinds;
-    for (const FollowerCreationData& d : f.monsters()->monstersData->followers)
-        kinds.push_back(&d);
-    std::sort(kinds.begin(), kinds.end(), [](auto* a, auto* b) { return a->power > b->power; });
-    std::vector<FollowerType> team = {kinds[0]->type, kinds[1]->type, kinds[2]->type};
-    ASSERT_GE(kinds[0]->power + kinds[1]->power + kinds[2]->power, level->bossPower);
+    // The three strongest monsters of the catalogue beat the boss together.
+    const std::vector<std::pair<FollowerType, int>> forms = f.StrongestForms();
+    std::vector<FollowerType> team = {forms[0].first, forms[1].first, forms[2].first};
+    ASSERT_GE(forms[0].second + forms[1].second + forms[2].second, level->bossPower);
     std::vector<int> battles;
     auto token = FinishController::OnBattleFinished.Subscribe([&](int lanes) { battles.push_back(lanes); });
 
