@@ -5,7 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Renderer.h"
 
 namespace Game {
 
@@ -23,6 +23,8 @@ void SpriteSorter::OnDestroy() {
 }
 
 void SpriteSorter::Start() {
+    // Whoever made the card may have made it a hand card since it was created.
+    _isCardPlayable = isArcadeIdle || (cardController && cardController->isPlayable());
     Sort();
 }
 

@@ -6,7 +6,7 @@
 #include "platform/core/Event.h"
 
 namespace engine {
-class SpriteRenderer;
+class Renderer;
 class Transform;
 } // namespace engine
 
@@ -28,7 +28,8 @@ public:
         virtual bool finishStarted() const = 0;
     };
 
-    engine::SpriteRenderer* renderer = nullptr;
+    // The sprite (or the card's label) to sort.
+    engine::Renderer* renderer = nullptr;
     bool isDynamic = false;
     bool isArcadeIdle = false;
     Card* cardController = nullptr;

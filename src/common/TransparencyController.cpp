@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextLabel.h"
 
 namespace Game {
 
@@ -29,9 +30,15 @@ void TransparencyController::Update() {
 
 void TransparencyController::MakeObjectTransparent() {
     _follow = false;
+    if (_isDeactivated) return;
     _isDeactivated = true;
     for (const MaterialChange& c : materialChanges)
         if (c.renderer && c.material) c.renderer->SetSharedMaterial(c.material);
+    for (engine::TextLabel* label : labels) {
+        if (!label) continue;
+        label->color.a *= kLabelAlpha;
+        label->outlineColor.a *= kLabelAlpha;
+    }
 }
 
 } // namespace Game

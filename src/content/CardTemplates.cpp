@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "art/ArtKit.h"
+#include "content/LevelDressing.h"
 #include "content/RoadLayers.h"
 #include "game/battle/CardController.h"
 #include "game/battle/CardFrameController.h"
@@ -236,6 +237,7 @@ engine::Prefab CardTemplates::Frame(int index) const {
         glow->SetActive(false);
         card->cardGlowParticle = ps;
         card->rewardedMaterial = s.rewarded;
+        LevelDressing::AddCardSorting(root, card);
         return root;
     };
 }

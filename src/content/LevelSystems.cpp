@@ -1,6 +1,7 @@
 #include "content/LevelSystems.h"
 
 #include "common/CollectableControllerPool.h"
+#include "common/ColorController.h"
 #include "common/ParticlePoolController.h"
 #include "content/CardArt.h"
 #include "content/RoadLayers.h"
@@ -109,6 +110,10 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
     controller->isRandomActive = options.isRandomActive;
     self->levelController = controller;
 
+    auto* colors = GameObject::Create("ColorController", rt)->AddComponent<ColorController>();
+    colors->road = t.roadMaterial();
+    self->colorController = colors;
+
     auto* missions = GameObject::Create("MissionsController", rt)->AddComponent<MissionsController>();
     missions->missionsData = &content->missions;
     self->missionsController = missions;
@@ -118,6 +123,7 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
         gameplayController->missionsController = missions;
         gameplayController->monstersManager = monsters;
         gameplayController->particlePoolController = effects;
+        gameplayController->colorController = colors;
     }
     world->EndBatch();
     return self;

@@ -15,6 +15,7 @@
 namespace Game {
 
 class CollectableControllerPool;
+class ColorController;
 class GameplayController;
 class LevelController;
 class MissionsController;
@@ -48,10 +49,11 @@ public:
     MonsterParticlePools* monsterParticlePools = nullptr;
     ParticlePoolController* particlePoolController = nullptr;
     MissionsController* missionsController = nullptr;
+    ColorController* colorController = nullptr;
 
     // Creates the systems under parent (at the scene root when null). Safe inside a scene
     // build: the components wake once the whole tree exists. With a hub, it gets the level
-    // controller and the monster catalogue.
+    // controller, the monster catalogue and the road colour controller.
     static LevelSystems* Create(std::shared_ptr<const GameContent> content, engine::Transform* parent,
                                 GameplayController* gameplayController, const Options& options);
     static LevelSystems* Create(std::shared_ptr<const GameContent> content,

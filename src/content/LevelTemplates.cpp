@@ -7,8 +7,10 @@
 #include "art/CharacterBuilder.h"
 #include "art/PropBuilder.h"
 #include "common/CollectableController.h"
+#include "common/TransparencyController.h"
 #include "content/CardTemplates.h"
 #include "content/FinishStage.h"
+#include "content/LevelDressing.h"
 #include "content/RoadLayers.h"
 #include "content/RoadObjectMarker.h"
 #include "content/RunnerArt.h"
@@ -20,6 +22,7 @@
 #include "game/battle/MonstersManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/Stage.h"
+#include "game/progression/MonsterUnlocker.h"
 #include "game/progression/UpgradableMonsterController.h"
 #include "game/runner/InGameTutorialController.h"
 #include "game/runner/MysteryGateController.h"
@@ -178,6 +181,10 @@ struct LevelTemplates::Art {
     std::vector<std::pair<uint32_t, std::shared_ptr<Mesh>>> modelMeshes;
 
     const std::shared_ptr<Material>& art() const { return kit->opaqueMaterial(); }
+    // The road's own copy of the art material, so its colour can be set apart from the props.
+    std::shared_ptr<Material> road;
+    // Road objects the runner has passed turn to this.
+    std::shared_ptr<Material> seeThrough;
     const std::shared_ptr<Mesh>& ModelMesh(uint32_t key, const std::function<GameObject*()>& build);
     const std::shared_ptr<Mesh>& PropMesh(PropBuilder::Kind kind, uint32_t variant = 0);
     // Keys of ModelMesh entries that are not PropBuilder kinds.
@@ -244,6 +251,9 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     a.sphere = Share(MeshBuilder::Sphere(0.5f), "Sphere");
     a.cardBody = Share(MeshBuilder::RoundedBox({1.2f, 1.6f, 0.08f}, 0.06f), "CardBody");
     a.card = Paint("Card", Hex("#FAFAFA"));
+    a.road = std::make_shared<Material>(*a.art());
+    a.road->name = "Road";
+    a.seeThrough = LevelDressing::SeeThroughMaterial(*a.art());
 
     // A stone pillar one metre across and tall, centred on its origin.
     a.pillar = a.kit->Cached(ArtKit::Key("LevelPillar"), [] {
@@ -328,7 +338,7 @@ LevelTemplates::LevelTemplates(const GameContent& content)
         auto* extruder = root->AddComponent<engine::SplineMesh>();
         auto& channel = extruder->AddChannel(art->roads.front().get());
         channel.spacing = art->roadPieces.front();
-        auto* renderer = root->AddComponent<engine::MeshRenderer>(extruder->sharedMesh(), art->art());
+        auto* renderer = root->AddComponent<engine::MeshRenderer>(extruder->sharedMesh(), art->road);
         renderer->shadowCastingMode = engine::Renderer::ShadowCasting::Off;
         root->AddComponent<RoadMeshController>()->splineMesh = extruder;
         return root;
@@ -348,7 +358,7 @@ LevelTemplates::LevelTemplates(const GameContent& content)
             extruder->RebuildImmediate();
             art->finishRoad = extruder->sharedMesh();
         }
-        road->AddComponent<engine::MeshRenderer>(art->finishRoad, art->art())->shadowCastingMode =
+        road->AddComponent<engine::MeshRenderer>(art->finishRoad, art->road)->shadowCastingMode =
             engine::Renderer::ShadowCasting::Off;
         Visual("FinishLine", root->transform(), art->finishStripe, art->art(), {0, 0.02f, 1.0f},
                {6.0f, 0.05f, 1.0f});
@@ -508,7 +518,7 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 extruder->RebuildImmediate();
                 *turnRoad = extruder->sharedMesh();
             }
-            road->AddComponent<engine::MeshRenderer>(*turnRoad, art->art())->shadowCastingMode =
+            road->AddComponent<engine::MeshRenderer>(*turnRoad, art->road)->shadowCastingMode =
                 engine::Renderer::ShadowCasting::Off;
         }
         if (!plan->empty()) {
@@ -559,6 +569,7 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                            art->art(), {0, -o.size.y * 0.5f, 0},
                            {o.size.x / model.x, o.size.y / model.y, o.size.z / model.z});
                 }
+                LevelDressing::AddSeeThrough(go, art->seeThrough, kit.shadowMaterial());
                 break;
             }
             case Kind::SpeedArea: {
@@ -604,15 +615,19 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 PropBuilder::BuildGate(kit, gate, box->transform());
                 auto* controller = go->AddComponent<MysteryGateController>();
                 controller->box = box;
-                controller->rewards = o.rewards;
+                // Like road cards, the wheel never offers a kind that is still locked.
+                for (FollowerType prize : o.rewards)
+                    controller->rewards.push_back(MonsterUnlocker::OfferedKind(prize, *monsters));
                 controller->maxTurns = o.maxTurns;
                 controller->turnDuration = o.turnDuration;
                 RunnerArt::PrizeWheel wheel = RunnerArt::BuildPrizeWheel(
-                    kit, *monsters, o.rewards, std::min(o.size.x, o.size.y) * 0.36f, gt);
+                    kit, *monsters, controller->rewards, std::min(o.size.x, o.size.y) * 0.36f, gt);
                 wheel.root->transform()->SetLocalPosition({0, o.size.y * 0.52f, -0.45f});
                 controller->wheel = wheel.wheel;
                 controller->pin = wheel.pin;
                 controller->pinParent = wheel.pinParent;
+                controller->transparency =
+                    LevelDressing::AddSeeThrough(go, art->seeThrough, kit.shadowMaterial());
                 break;
             }
             case Kind::MoneyPlatform: {
@@ -640,6 +655,8 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 controller->costText = label->AddComponent<engine::TextLabel>("", 0.7f);
                 controller->costText->outlineWidth = 0.12f;
                 controller->costText->outlineColor = Hex("#2B7A2B");
+                LevelDressing::AddBillboard(label);
+                LevelDressing::AddSeeThrough(go, art->seeThrough, kit.shadowMaterial());
                 break;
             }
             case Kind::UpgradableStand: {
@@ -663,6 +680,8 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 upgradable->costText = cost->AddComponent<engine::TextLabel>("", 0.6f);
                 upgradable->costText->outlineWidth = 0.12f;
                 upgradable->costText->outlineColor = Hex("#1B4F9C");
+                LevelDressing::AddBillboard(cost);
+                LevelDressing::AddSeeThrough(go, art->seeThrough, kit.shadowMaterial());
                 break;
             }
             case Kind::RoadsideAttacker: {
@@ -723,6 +742,10 @@ void LevelTemplates::SetMonstersManager(MonstersManager* monsters) {
 
 const std::shared_ptr<ArtKit>& LevelTemplates::kit() const {
     return _art->kit;
+}
+
+const std::shared_ptr<Material>& LevelTemplates::roadMaterial() const {
+    return _art->road;
 }
 
 int LevelTemplates::roadMeshCount() const {

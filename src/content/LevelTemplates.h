@@ -65,6 +65,8 @@ public:
     void SetMonstersManager(MonstersManager* monsters);
     // The art kit every template draws with.
     const std::shared_ptr<engine::ArtKit>& kit() const;
+    // The material every road mesh shares (the road colour controller's).
+    const std::shared_ptr<engine::Material>& roadMaterial() const;
 
 private:
     struct Art;

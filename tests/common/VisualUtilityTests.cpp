@@ -13,6 +13,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
 #include "platform/render/Texture.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/Button.h"
@@ -78,6 +79,9 @@ TEST(TransparencyController, SceneryTurnsSeeThroughOnlyWhenPassedClosely) {
         auto* r = prop->AddComponent<engine::MeshRenderer>();
         auto* t = prop->AddComponent<TransparencyController>();
         t->materialChanges.push_back({r, mat});
+        auto* label =
+            engine::GameObject::Create("Sign", prop->transform())->AddComponent<engine::TextLabel>("A");
+        t->labels.push_back(label);
         t->gameplayStarted = &started;
         t->currentRunner = [runner] { return runner->transform(); };
         w.EndBatch();
@@ -87,6 +91,9 @@ TEST(TransparencyController, SceneryTurnsSeeThroughOnlyWhenPassedClosely) {
         host.Run(6);
         EXPECT_EQ(t->isTransparent(), c.transparent) << c.scenery.z;
         EXPECT_EQ(r->sharedMaterial() == mat, c.transparent);
+        EXPECT_FLOAT_EQ(label->color.a, c.transparent ? TransparencyController::kLabelAlpha : 1.0f);
+        t->MakeObjectTransparent(); // once see-through, asking again changes nothing
+        EXPECT_FLOAT_EQ(label->color.a, TransparencyController::kLabelAlpha);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "game/battle/MonstersManager.h"
 
+#include <vector>
+
+#include "common/SpriteSorter.h"
 #include "game/battle/CardController.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
@@ -177,6 +180,11 @@ CardController* MonstersManager::CreatePlayableCardOfType(FollowerType type,
     }
     card->isPlayable = true;
     card->isIdleAnimationActive = false;
+    // A hand card moves in front of the camera: its sprites keep re-sorting.
+    std::vector<SpriteSorter*> sorters;
+    card->gameObject()->GetComponentsInChildren(sorters, true);
+    for (SpriteSorter* sorter : sorters)
+        sorter->isDynamic = true;
     ShowFace(*card, card->name, card->cost, card->power, card->sprite, BackgroundOf(card->cardTier));
     return card;
 }

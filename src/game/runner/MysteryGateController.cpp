@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/TransparencyController.h"
 #include "game/battle/FollowersController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
@@ -79,7 +80,10 @@ void MysteryGateController::StopWheel() {
             if (CameraController* rig = Rig()) rig->ActivateCamera(CameraController::CameraType::GameCamera);
             if (PlayerController* runner = playerController) runner->StartPlayer();
             engine::Tweens::DelayedCall(kTransparentDelay, [this] {
-                if (box) box->SetActive(false);
+                if (transparency)
+                    transparency->MakeObjectTransparent();
+                else if (box)
+                    box->SetActive(false);
             }).SetTarget(this);
             const int slot = SlotOfAngle(end);
             engine::Tweens::DelayedCall(kPrizeDelay, [this, slot] {

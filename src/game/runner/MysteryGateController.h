@@ -19,6 +19,7 @@ class Animator;
 namespace Game {
 
 class PlayerController;
+class TransparencyController;
 
 class MysteryGateController : public engine::Component {
 public:
@@ -39,8 +40,10 @@ public:
     engine::Transform* wheel = nullptr;
     engine::Transform* pin = nullptr;
     engine::GameObject* pinParent = nullptr;
-    // Parts hidden when the gate turns transparent (the box).
+    // The box; hidden when the gate has no see-through look.
     engine::GameObject* box = nullptr;
+    // Turns the gate see-through once the run goes on.
+    TransparencyController* transparency = nullptr;
     std::vector<FollowerType> rewards;
     float maxTurns = 2.0f;
     float turnDuration = 5.0f;

@@ -7,13 +7,17 @@
 #include "game/battle/CrowdTestSupport.h"
 #include "game/battle/FollowerController.h"
 #include "game/battle/MonstersManager.h"
+#include "game/flow/RuntimeLevelCreator.h"
 #include "game/progression/MonsterListController.h"
 #include "game/progression/MonsterUnlocker.h"
 #include "game/progression/UpgradableMonsterController.h"
+#include "game/runner/MysteryGateController.h"
 #include "persistence/LevelSaveData.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/TextLabel.h"
+#include "platform/ui/Text.h"
 #include "services/analytics/Analytics.h"
+#include <string>
 
 using namespace Game;
 
@@ -82,6 +86,38 @@ TEST_F(MonsterProgressionTest, RoadCardsNeverOfferALockedKind) {
     EXPECT_EQ(MonsterUnlocker::OfferedKind(FollowerType::Gearbot, data), FollowerType::Gearbot);
 }
 
+// A mystery gate laid down on level 1 offers open kinds only, and names them on its wheel;
+// once the designed kinds are open it offers them.
+TEST_F(MonsterProgressionTest, MysteryGatesNeverOfferALockedKind) {
+    auto gate = [&] {
+        const engine::Prefab* stage =
+            levels()->runtimeLevelCreator->resources->LoadTemplate("Stages/MysteryGate");
+        EXPECT_NE(stage, nullptr);
+        engine::World& w = host->world();
+        w.BeginBatch();
+        engine::GameObject* go = (*stage)(nullptr);
+        w.EndBatch();
+        return go->GetComponentInChildren<MysteryGateController>(true);
+    };
+    const std::vector<FollowerType> designed = {FollowerType::Gearbot, FollowerType::Stitcher,
+                                                FollowerType::Grinner, FollowerType::Volter};
+    MysteryGateController* early = gate();
+    ASSERT_NE(early, nullptr);
+    ASSERT_EQ(early->rewards.size(), designed.size());
+    for (size_t k = 0; k < designed.size(); ++k) {
+        const FollowerType prize = early->rewards[k];
+        EXPECT_FALSE(MonsterUnlocker::IsUnlocked(designed[k]));
+        EXPECT_TRUE(MonsterUnlocker::IsUnlocked(prize)) << FollowerController::TypeName(prize);
+        EXPECT_EQ(prize, MonsterUnlocker::OfferedKind(designed[k], *monsters()->monstersData));
+        const auto* label = early->wheel->Find("Prize" + std::to_string(k));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<engine::TextLabel>()->text(),
+                  monsters()->GetFollowerCreationDataOfType(prize, false, false)->name);
+    }
+    MonsterUnlocker::SetUnlockMonsters(MonsterUnlocker::unlockableMonsters, 30);
+    EXPECT_EQ(gate()->rewards, designed);
+}
+
 TEST_F(MonsterProgressionTest, UpgradableStandStepsOncePerHitAndJoinsTheCrowd) {
     engine::World& w = host->world();
     w.BeginBatch();
@@ -111,6 +147,50 @@ TEST_F(MonsterProgressionTest, UpgradableStandStepsOncePerHitAndJoinsTheCrowd) {
     Run(1.5f);
     EXPECT_EQ(crowd()->GetFollowerTypes(), std::vector<FollowerType>{FollowerType::PudiPudi});
     EXPECT_FALSE(go->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+class MonsterUnlockOnAWin : public MonsterProgressionTest {
+protected:
+    int Level() const override { return 5; } // winning it makes level 6: Gearbot's bar fills
+};
+
+// The main scene has one unlocker: the win that fills a kind's bar announces it once,
+// the won-level screen's bar reads "已解锁" and the monster list opens the kind.
+TEST_F(MonsterUnlockOnAWin, AWonLevelThatUnlocksAMonsterAnnouncesItOnce) {
+    int unlockers = 0;
+    for (engine::GameObject* go : host->world().objects()) {
+        std::vector<MonsterUnlocker*> found;
+        go->GetComponents(found);
+        unlockers += static_cast<int>(found.size());
+    }
+    EXPECT_EQ(unlockers, 1);
+    std::vector<FollowerType> announced;
+    auto token = MonsterUnlocker::OnMonsterUnlock.Subscribe(
+        [&](const UnlockableMonster& m) { announced.push_back(m.type); });
+    auto* list = Find<MonsterListController>();
+    ASSERT_NE(list, nullptr);
+    list->InitMonsterList();
+    GameManager::Instance->CheckConnectionAndStartGameplay();
+    Run(0.2f);
+    ASSERT_EQ(GameManager::Instance->CurrentGameState(), GameState::Gameplay);
+    hub()->FinishGameplay(true);
+    Run(3.0f); // the bar's fill
+    MonsterUnlocker::OnMonsterUnlock.Unsubscribe(token);
+    EXPECT_EQ(Save::LevelSaveData::GetLevel(), 6);
+    EXPECT_EQ(GameManager::Instance->CurrentGameState(), GameState::FinishSuccess);
+    EXPECT_EQ(announced, std::vector<FollowerType>{FollowerType::Gearbot});
+    auto* unlocker = Find<MonsterUnlocker>();
+    ASSERT_NE(unlocker->percentText, nullptr); // the won-level screen's bar
+    EXPECT_EQ(unlocker->percentText->text(), "已解锁");
+    for (const auto& item : list->items()) {
+        if (item.followerType == FollowerType::Gearbot) {
+            EXPECT_EQ(item.unlockType, MonsterListController::MonsterUnlockItem::UnlockType::Unlocked);
+        }
+    }
 }
 
 } // namespace

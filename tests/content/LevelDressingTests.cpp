@@ -1,0 +1,179 @@
+// The visual helpers on the real level's objects: see-through road objects,
+// labels facing the camera, depth-sorted card sprites and the road's colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/ColorController.h"
+#include "common/LookToCamera.h"
+#include "common/SpriteSorter.h"
+#include "common/TransparencyController.h"
+#include "game/battle/CardController.h"
+#include "game/battle/MonstersManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/RuntimeLevelCreator.h"
+#include "game/runner/MysteryGateController.h"
+#include "game/runner/ObstacleController.h"
+#include "game/runner/RunnerTestSupport.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextLabel.h"
+#include "platform/spline/SplineMesh.h"
+
+using namespace Game;
+using RunnerTest::RealGame;
+
+namespace {
+
+// A stage template laid down on its own, away from the level.
+engine::GameObject* Stage(RealGame& game, const char* name) {
+    const engine::Prefab* stage = game.levels()->runtimeLevelCreator->resources->LoadTemplate(name);
+    EXPECT_NE(stage, nullptr) << name;
+    if (!stage) return nullptr;
+    engine::World& w = game.host->world();
+    w.BeginBatch();
+    engine::GameObject* go = (*stage)(nullptr);
+    go->transform()->SetPosition({200, 0, 0});
+    w.EndBatch();
+    return go;
+}
+
+TEST(LevelDressing, RoadObjectsCarryTheirSeeThroughLookAndTheirLabelsFaceTheCamera) {
+    RealGame game(32);
+    ASSERT_TRUE(game.reachedMenu);
+    struct Case {
+        const char* stage;
+        bool billboard; // carries a world label that faces the camera
+    };
+    const Case cases[] = {{"Stages/ObstacleWallLeft", false},
+                          {"Stages/ObstaclePillars", false},
+                          {"Stages/MysteryGate", false},
+                          {"Stages/MoneyPlatform", true},
+                          {"Stages/UpgradableStand", true}};
+    for (const Case& c : cases) {
+        engine::GameObject* stage = Stage(game, c.stage);
+        ASSERT_NE(stage, nullptr);
+        std::vector<TransparencyController*> seeThrough;
+        stage->GetComponentsInChildren(seeThrough, true);
+        ASSERT_FALSE(seeThrough.empty()) << c.stage;
+        for (TransparencyController* t : seeThrough) {
+            std::vector<engine::MeshRenderer*> meshes;
+            t->gameObject()->GetComponentsInChildren(meshes, true);
+            // Every mesh but the blob shadows changes; none has changed yet.
+            EXPECT_GE(t->materialChanges.size(), 1u) << c.stage;
+            EXPECT_LE(t->materialChanges.size(), meshes.size()) << c.stage;
+            for (const auto& change : t->materialChanges) {
+                EXPECT_TRUE(change.material->isTransparent()) << c.stage;
+                EXPECT_NE(change.renderer->sharedMaterial(), change.material) << c.stage;
+            }
+            EXPECT_FALSE(t->isTransparent());
+        }
+        std::vector<LookToCamera*> billboards;
+        stage->GetComponentsInChildren(billboards, true);
+        EXPECT_EQ(!billboards.empty(), c.billboard) << c.stage;
+        for (LookToCamera* b : billboards)
+            EXPECT_NE(b->GetComponent<engine::TextLabel>(), nullptr) << c.stage;
+        game.Run(2);
+        const engine::Vector3 look = engine::Camera::main()->transform()->forward();
+        for (LookToCamera* b : billboards)
+            EXPECT_NEAR(engine::Vector3::Dot(b->transform()->forward(), look), 1.0f, 1e-4f) << c.stage;
+        engine::Object::Destroy(stage);
+    }
+}
+
+TEST(LevelDressing, NearerRoadCardsDrawOverFartherOnesAndTheRoadHasItsOwnColour) {
+    RealGame game(32);
+    ASSERT_TRUE(game.reachedMenu);
+    std::vector<CardController*> cards;
+    game.levels()->activeLevel->gameObject()->GetComponentsInChildren(cards);
+    ASSERT_GE(cards.size(), 2u);
+    std::sort(cards.begin(), cards.end(),
+              [](CardController* a, CardController* b) { return a->distance < b->distance; });
+    CardController* nearer = cards.front();
+    CardController* farther = cards.back();
+    ASSERT_LT(nearer->distance, farther->distance);
+    auto orders = [](CardController* card) {
+        std::vector<SpriteSorter*> sorters;
+        card->gameObject()->GetComponentsInChildren(sorters, true);
+        std::vector<int> out;
+        for (SpriteSorter* s : sorters)
+            out.push_back(s->renderer->sortingOrder);
+        return out;
+    };
+    const std::vector<int> near = orders(nearer), far = orders(farther);
+    ASSERT_FALSE(near.empty());
+    // Every part of the nearer card (labels too) draws after every part of the farther one,
+    // and within a card the picture stays over its background and the cost under its label.
+    EXPECT_GT(*std::min_element(near.begin(), near.end()), *std::max_element(far.begin(), far.end()));
+    EXPECT_GT(nearer->characterImage->sortingOrder, nearer->cardBackground->sortingOrder);
+    EXPECT_GT(nearer->costText->sortingOrder, nearer->costBackground->sortingOrder);
+
+    // A hand card sorts by its depth in front of the camera, and keeps re-sorting.
+    auto* monsters = dynamic_cast<MonstersManager*>(game.hub()->monstersManager);
+    CardController* hand = monsters->CreatePlayableCardOfType(FollowerType::Gearbot, nullptr);
+    ASSERT_NE(hand, nullptr);
+    game.Run(1);
+    std::vector<SpriteSorter*> handSorters;
+    hand->gameObject()->GetComponentsInChildren(handSorters, true);
+    ASSERT_FALSE(handSorters.empty());
+    for (SpriteSorter* sorter : handSorters) {
+        EXPECT_TRUE(sorter->isDynamic);
+        EXPECT_EQ((sorter->renderer->sortingOrder - SpriteSorter::SPRITESORTINDEX) % 30, 0);
+    }
+
+    auto* colors = dynamic_cast<ColorController*>(game.hub()->colorController);
+    ASSERT_NE(colors, nullptr);
+    ASSERT_NE(colors->road, nullptr);
+    std::vector<engine::SplineMesh*> roads;
+    game.levels()->activeLevel->gameObject()->GetComponentsInChildren(roads);
+    ASSERT_FALSE(roads.empty());
+    for (engine::SplineMesh* road : roads)
+        EXPECT_EQ(road->GetComponent<engine::MeshRenderer>()->sharedMaterial(), colors->road);
+    colors->SetRoadColor(engine::Color(0.8f, 0.7f, 0.9f, 1.0f));
+    EXPECT_EQ(colors->road->color(), engine::Color(0.8f, 0.7f, 0.9f, 1.0f));
+    // Props keep their own look.
+    EXPECT_NE(nearer->renderer->sharedMaterial(), colors->road);
+}
+
+// Played with the pilot's finger: each wall turns see-through once the runner is past it,
+// none before, and the gate turns see-through once its wheel has stopped.
+TEST(LevelDressing, WallsAndTheGateTurnSeeThroughOnceTheRunnerIsPast) {
+    RealGame game(32);
+    ASSERT_TRUE(game.reachedMenu);
+    std::vector<ObstacleController*> obstacles;
+    std::vector<MysteryGateController*> gates;
+    game.levels()->activeLevel->gameObject()->GetComponentsInChildren(obstacles);
+    game.levels()->activeLevel->gameObject()->GetComponentsInChildren(gates);
+    ASSERT_FALSE(obstacles.empty());
+    ASSERT_EQ(gates.size(), 1u);
+    ASSERT_NE(gates[0]->transparency, nullptr);
+    PlayerController* runner = game.runner();
+    game.TapCentre();
+    game.Run(3);
+    int early = 0; // see-through while still ahead of the runner
+    bool gateSeenThrough = false;
+    game.Play(
+        [&] {
+            const engine::Vector3 at = runner->transform()->position(),
+                                  ahead = runner->transform()->forward();
+            for (ObstacleController* o : obstacles) {
+                auto* t = o->GetComponent<TransparencyController>();
+                if (t->isTransparent() && engine::Vector3::Dot(o->transform()->position() - at, ahead) > 0.0f)
+                    ++early;
+            }
+            gateSeenThrough = gateSeenThrough || gates[0]->transparency->isTransparent();
+            return gateSeenThrough && !gates[0]->gameObject()->activeSelf();
+        },
+        60 * 120);
+    EXPECT_EQ(early, 0);
+    EXPECT_TRUE(gateSeenThrough);
+    int passed = 0;
+    for (ObstacleController* o : obstacles)
+        passed += o->GetComponent<TransparencyController>()->isTransparent() ? 1 : 0;
+    EXPECT_GE(passed, 1);
+}
+
+} // namespace
