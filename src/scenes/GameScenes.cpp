@@ -199,7 +199,8 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     UI::Widgets::KeyUIController::Create(runnerCanvas);
 
     // The screens, one panel per game state; the menu hosts the tap area.
-    UI::GameUI* ui = UI::GameUI::Create(gm, monsterList, content ? &content->fortuneWheel : nullptr);
+    UI::GameUI* ui = UI::GameUI::Create(gm, monsterList, content ? &content->fortuneWheel : nullptr,
+                                        content ? &content->upgrades : nullptr);
     ui->finishSuccessPanel->ShowUnlocksOf(unlocker);
     ui->menuPanel->tapToStartButton = tap->gameObject();
 }

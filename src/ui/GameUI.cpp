@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "ui/GemCounterView.h"
 #include "ui/UIManager.h"
+#include "ui/arcade/UpgradePanel.h"
 #include "ui/panels/ArcadeIdlePanel.h"
 #include "ui/panels/FadePanel.h"
 #include "ui/panels/FinishFailPanel.h"
@@ -23,6 +24,7 @@
 #include "ui/panels/MonsterListPanel.h"
 #include "ui/panels/NoConnectionPanel.h"
 #include "ui/panels/SettingsPanel.h"
+#include "ui/widgets/FreeCoinWidget.h"
 
 namespace Game::UI {
 
@@ -62,7 +64,7 @@ Panels::FadePanel* BuildFadePanel(engine::Transform* canvas) {
 } // namespace
 
 GameUI* GameUI::Create(GameManager* gameManager, MonsterListController* monsterListController,
-                       const FortuneWheelData* fortuneWheel) {
+                       const FortuneWheelData* fortuneWheel, const UpgradeData* upgrades) {
     // One batch: the components wake once every field is set.
     engine::World* world = engine::World::Current();
     world->BeginBatch();
@@ -96,7 +98,9 @@ GameUI* GameUI::Create(GameManager* gameManager, MonsterListController* monsterL
     ui->finishFailPanel = Panels::FinishFailPanel::Create(c, kit);
     ui->noConnectionPanel = Panels::NoConnectionPanel::Create(c, kit);
     ui->arcadeIdlePanel = Panels::ArcadeIdlePanel::Create(c, kit);
+    ui->upgradePanel = UpgradePanel::Create(c, kit, upgrades);
     ui->fortuneWheelPanel = Panels::FortuneWheelPanel::Create(c, kit, fortuneWheel);
+    ui->arcadeIdlePanel->freeCoinPanel = Widgets::FreeCoinWidget::Create(canvas);
     ui->introPanel = IntroPanel::Create(c, kit);
     ui->loadingPanel = Panels::LoadingPanel::Create(c, kit);
     ui->fadePanel = BuildFadePanel(c);

@@ -9,12 +9,14 @@ namespace Game {
 class GameManager;
 class MonsterListController;
 struct FortuneWheelData;
+struct UpgradeData;
 } // namespace Game
 
 namespace Game::UI {
 
 class UIManager;
 class IntroPanel;
+class UpgradePanel;
 namespace Panels {
 class ArcadeIdlePanel;
 class FadePanel;
@@ -52,12 +54,15 @@ public:
     // Opened by the factory's wheel pad (FortuneWheelPanel::Open).
     Panels::FortuneWheelPanel* fortuneWheelPanel = nullptr;
     Panels::FadePanel* fadePanel = nullptr;
+    // Opened by the factory's upgrade pads.
+    UpgradePanel* upgradePanel = nullptr;
 
     // Safe inside a scene build: the components wake once the whole scene exists.
     // The monster list screen shows the items of monsterListController (none when null);
     // the fortune wheel screen draws fortuneWheel's slices (which must outlive the UI).
     static GameUI* Create(GameManager* gameManager, MonsterListController* monsterListController = nullptr,
-                          const FortuneWheelData* fortuneWheel = nullptr);
+                          const FortuneWheelData* fortuneWheel = nullptr,
+                          const UpgradeData* upgrades = nullptr);
 
 protected:
     void Awake() override;

@@ -7,6 +7,8 @@
 #include "game/arcade/GoldenCardActivator.h"
 #include "game/arcade/Joystick.h"
 #include "game/arcade/rewards/RewardedPack.h"
+#include "game/arcade/upgrades/UpgradeArea.h"
+#include "game/arcade/upgrades/UpgradeItemEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/runner/InputHandler.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "services/ads/ZeltoSDKManager.h"
 #include "ui/UIKit.h"
+#include "ui/widgets/FreeCoinWidget.h"
 
 namespace Game::UI::Panels {
 
@@ -100,9 +103,30 @@ void ArcadeIdlePanel::Awake() {
         GoldenCardActivator::OnRewardRequested.Subscribe([this](bool on) { ShowGoldenCardReward(on); });
     _packToken = RewardedPack::OnRewardRequested.Subscribe([this](bool on) { ShowPackReward(on); });
     _money->SetText(std::to_string(ArcadeIdleCurrency::currencyAmount));
+    _areaNoMoneyToken = UpgradeArea::OnPlayerNeedMoney.Subscribe([this] { ShowFreeCoinPanel(); });
+    _rowNoMoneyToken = UpgradeItemEvents::OnDontHaveMoney.Subscribe([this] { ShowFreeCoinPanel(); });
+    _coinsToken = Widgets::FreeCoinWidget::OnGoldEarned.Subscribe([](int amount) {
+        GameManager* gm = GameManager::Instance;
+        if (auto* money =
+                gm && gm->gameplayController
+                    ? dynamic_cast<ArcadeIdleCurrency*>(gm->gameplayController->arcadeIdleCurrencyController)
+                    : nullptr)
+            money->AddMoneyNoAnim(amount);
+    });
+}
+
+void ArcadeIdlePanel::ShowFreeCoinPanel() {
+    if (freeCoinPanel && gameObject()->activeInHierarchy()) freeCoinPanel->Show();
+}
+
+void ArcadeIdlePanel::HideFreeCoinPanel() {
+    if (freeCoinPanel) freeCoinPanel->Hide();
 }
 
 void ArcadeIdlePanel::OnDestroy() {
+    UpgradeArea::OnPlayerNeedMoney.Unsubscribe(_areaNoMoneyToken);
+    UpgradeItemEvents::OnDontHaveMoney.Unsubscribe(_rowNoMoneyToken);
+    Widgets::FreeCoinWidget::OnGoldEarned.Unsubscribe(_coinsToken);
     ArcadeIdleCurrency::OnMoneyHeldChanged.Unsubscribe(_moneyToken);
     GoldenCardActivator::OnRewardRequested.Unsubscribe(_rewardToken);
     RewardedPack::OnRewardRequested.Unsubscribe(_packToken);
@@ -127,6 +151,7 @@ void ArcadeIdlePanel::OnShowPanel() {
 
 void ArcadeIdlePanel::OnHidePanel(bool faded) {
     engine::Tweens::Kill(this);
+    HideFreeCoinPanel();
     HideWithObject();
     (void)faded;
 }

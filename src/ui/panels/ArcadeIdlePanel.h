@@ -16,7 +16,10 @@ class Transform;
 
 namespace Game::UI {
 class UIKit;
+namespace Widgets {
+class FreeCoinWidget;
 }
+} // namespace Game::UI
 
 namespace Game::UI::Panels {
 
@@ -27,6 +30,8 @@ public:
     engine::Button* passLevel = nullptr;
     engine::Button* rewardGoldenCardButton = nullptr;
     engine::GameObject* rewardGoldenCardPanel = nullptr;
+    // The free coins for a video, offered whenever a payment finds no money.
+    Widgets::FreeCoinWidget* freeCoinPanel = nullptr;
     engine::Button* rewardPackButton = nullptr;
     engine::GameObject* rewardPackPanel = nullptr; // the crate of samples' prompt
 
@@ -37,6 +42,9 @@ public:
     void ShowPackReward(bool isActive);
     void GetPackReward();
     bool passLevelVisible() const;
+    // A second call while it is up shows it again.
+    void ShowFreeCoinPanel();
+    void HideFreeCoinPanel();
 
 protected:
     void Awake() override;
@@ -52,6 +60,7 @@ private:
     engine::RectTransform* _knob = nullptr;
     float _time = 0.0f;
     engine::EventToken _moneyToken, _rewardToken, _packToken;
+    engine::EventToken _areaNoMoneyToken, _rowNoMoneyToken, _coinsToken;
 };
 
 } // namespace Game::UI::Panels
