@@ -98,16 +98,16 @@ void DrawPad(ArtKit& kit, Transform* parent, float size, Color fill, Color rim) 
     kit.AddPart("Pad", parent, mesh)->shadowCastingMode = engine::Renderer::ShadowCasting::Off;
 }
 
-// Keeps turning an object about its vertical axis.
-void Spin(GameObject* go, float secondsPerTurn) {
+// Keeps swaying an object about its vertical axis, so it faces the camera most of the time.
+void Spin(GameObject* go, float seconds) {
     engine::Ref<GameObject> ref(go);
-    engine::Tweens::Value(0.0f, 360.0f, secondsPerTurn,
-                          [ref](float deg) {
+    engine::Tweens::Value(-1.0f, 1.0f, seconds * 0.5f,
+                          [ref](float t) {
                               if (GameObject* g = ref.Get())
-                                  g->transform()->SetLocalRotation(Quaternion::Euler(0.0f, deg, 0.0f));
+                                  g->transform()->SetLocalRotation(Quaternion::Euler(0.0f, 35.0f * t, 0.0f));
                           })
-        .SetEase(engine::Ease::Linear)
-        .SetLoops(-1)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo)
         .SetTarget(go->transform());
 }
 
@@ -159,16 +159,22 @@ std::vector<std::shared_ptr<Mesh>> FigureIcons() {
 }
 
 std::shared_ptr<Mesh> ScooterMesh() {
+    // A kick scooter under the worker: a long deck reaching out in front, big wheels, the
+    // stem and handlebar ahead of the worker so the camera behind sees them.
     Mesh m("Scooter");
-    const Color body = Hex("#FF5A6E"), dark = Hex("#2B2D3A"), chrome = Hex("#D8DEE9");
-    ArtKit::Add(m, MeshBuilder::RoundedBox({0.36f, 0.07f, 1.0f}, 0.03f, body), {0, 0.11f, 0});
-    for (float z : {-0.42f, 0.42f}) {
-        ArtKit::Add(m, MeshBuilder::Cylinder(0.09f, 0.08f, dark, 14), {0, 0.09f, z}, {0, 0, 90});
-        ArtKit::Add(m, MeshBuilder::Cylinder(0.045f, 0.09f, chrome, 10), {0, 0.09f, z}, {0, 0, 90});
+    const Color body = Hex("#FF4D6A"), stripe = Hex("#FFFFFF"), dark = Hex("#2B2D3A"),
+                chrome = Hex("#D8DEE9");
+    ArtKit::Add(m, MeshBuilder::RoundedBox({0.5f, 0.08f, 1.45f}, 0.04f, body), {0, 0.16f, 0.15f});
+    ArtKit::Add(m, MeshBuilder::Box({0.12f, 0.085f, 1.2f}, stripe), {0, 0.165f, 0.15f});
+    for (float z : {-0.5f, 0.78f}) {
+        ArtKit::Add(m, MeshBuilder::Cylinder(0.15f, 0.12f, dark, 16), {0, 0.15f, z}, {0, 0, 90});
+        ArtKit::Add(m, MeshBuilder::Cylinder(0.07f, 0.13f, chrome, 12), {0, 0.15f, z}, {0, 0, 90});
     }
-    ArtKit::Add(m, MeshBuilder::Cylinder(0.03f, 0.95f, chrome, 8), {0, 0.58f, 0.46f}, {-12, 0, 0});
-    ArtKit::Add(m, MeshBuilder::Cylinder(0.028f, 0.5f, dark, 8), {0, 1.04f, 0.56f}, {0, 0, 90});
-    ArtKit::Add(m, MeshBuilder::Sphere(0.05f, Hex("#FFE08A"), 8, 6), {0, 0.8f, 0.52f});
+    ArtKit::Add(m, MeshBuilder::Cylinder(0.045f, 1.0f, chrome, 10), {0, 0.68f, 0.82f}, {-10, 0, 0});
+    ArtKit::Add(m, MeshBuilder::Cylinder(0.04f, 0.72f, dark, 10), {0, 1.16f, 0.9f}, {0, 0, 90});
+    for (float x : {-0.33f, 0.33f})
+        ArtKit::Add(m, MeshBuilder::Cylinder(0.055f, 0.14f, body, 10), {x, 1.16f, 0.9f}, {0, 0, 90});
+    ArtKit::Add(m, MeshBuilder::Sphere(0.08f, Hex("#FFE08A"), 10, 8), {0, 0.95f, 0.9f});
     return Share(std::move(m), "Scooter");
 }
 
@@ -194,9 +200,9 @@ UpgradeArea* MakeArea(ArtKit& kit, Transform* root, const std::string& name, Vec
     area->sellPoint = Object("SellPoint", go->transform(), {0, 0.1f, 0})->transform();
     area->collectYCurve = engine::AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.9f}, {1.0f, 0.0f}});
     area->collectScaleCurve = engine::AnimationCurve({{0.0f, 0.0f}, {0.6f, 0.2f}, {1.0f, 1.0f}});
-    area->moneyText = FlatLabel(kit, go->transform(), "", 0.42f, {0, 0.07f, -size * 0.18f});
+    area->moneyText = FlatLabel(kit, go->transform(), "", 0.46f, {0, 0.07f, -size * 0.16f});
     area->moneyText->gameObject()->SetName("Money");
-    FlatLabel(kit, go->transform(), title, 0.22f, {0, 0.07f, size * 0.28f}, Hex("#3B3F7A"))
+    FlatLabel(kit, go->transform(), title, 0.25f, {0, 0.07f, size * 0.27f}, Hex("#3B3F7A"))
         ->gameObject()
         ->SetName("Title");
     return area;
@@ -218,7 +224,7 @@ std::vector<std::shared_ptr<engine::Material>> LevelMaterials(const std::shared_
     for (size_t i = 1; i < count; ++i) {
         auto m = std::make_shared<engine::Material>(*base);
         Color c = colors[i];
-        m->SetColor("_EmissionColor", Color(c.r * 0.28f, c.g * 0.28f, c.b * 0.28f, 1.0f));
+        m->SetColor("_EmissionColor", Color(c.r * 0.16f, c.g * 0.16f, c.b * 0.16f, 1.0f));
         mats.push_back(m);
     }
     return mats;
@@ -310,7 +316,7 @@ void FactoryUpgradesScene::Build(const FactoryLayout& f, Transform* root, Arcade
             renderers.empty() ? nullptr : renderers.front()->sharedMaterial();
         engine::TextLabel* label = nullptr;
         if (m.kind == FactoryMachine::Kind::Card || m.kind == FactoryMachine::Kind::Model)
-            label = StandingLabel(kit, machine, "Level", "LV 1", 0.34f, {0, 2.25f, -m.size.y * 0.5f - 0.1f},
+            label = StandingLabel(kit, machine, "Level", "LV 1", 0.36f, {0, 2.75f, -m.size.y * 0.5f - 0.1f},
                                   Hex("#FFE27A"));
         switch (m.kind) {
         case FactoryMachine::Kind::Card: {

@@ -88,6 +88,7 @@ bool UpgradeItem::PriceColumn(Column& c, const UpgradeData::UpgradeInfo* info, U
             reward->SetActive(true);
         }
     }
+    c.buyButton.rect->SetAnchoredPosition(reward->activeSelf() ? c.buyPosition : c.buyPositionAlone);
     return true;
 }
 

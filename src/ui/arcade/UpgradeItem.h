@@ -10,6 +10,7 @@
 #include "game/arcade/upgrades/UpgradeType.h"
 #include "platform/core/World.h"
 #include "platform/math/Color.h"
+#include "platform/math/Vector2.h"
 #include "ui/UIKit.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ public:
         std::vector<engine::Image*> pips;  // one per level on sale
         UIKit::ButtonParts buyButton;
         UIKit::ButtonParts rewardedButton;
+        // Where the price button stands beside the video button, and alone.
+        engine::Vector2 buyPosition, buyPositionAlone;
     };
 
     static constexpr engine::Color kActive{0.30f, 0.80f, 0.35f, 1.0f};

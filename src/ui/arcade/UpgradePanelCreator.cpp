@@ -117,8 +117,8 @@ UpgradeItem::Column BuildColumn(UIKit& kit, Transform* parent, const char* name,
         c.pips.push_back(UIKit::Fill(p, Palette::Grey, 7.0f));
     }
     // Buttons: price in green, the video offer in orange.
-    Vector2 buy{compact ? 196.0f : 200.0f, compact ? 100.0f : 112.0f};
-    Vector2 video{compact ? 196.0f : 184.0f, buy.y};
+    Vector2 buy{compact ? 196.0f : 184.0f, compact ? 100.0f : 112.0f};
+    Vector2 video{compact ? 196.0f : 204.0f, buy.y};
     Vector2 buyAt, videoAt;
     if (compact) {
         const float y = -h * 0.5f + 22.0f + buy.y * 0.5f;
@@ -131,6 +131,8 @@ UpgradeItem::Column BuildColumn(UIKit& kit, Transform* parent, const char* name,
     c.buyButton = kit.MakeButton(t, "Buy", "$0", {0.5f, 0.5f}, buyAt, buy, UpgradeItem::kActive, Icon::Count,
                                  compact ? 50.0f : 54.0f);
     c.priceText = c.buyButton.label;
+    c.buyPosition = buyAt;
+    c.buyPositionAlone = compact ? Vector2(0, buyAt.y) : videoAt;
     c.rewardedButton = kit.MakeButton(t, "Video", "FREE", {0.5f, 0.5f}, videoAt, video, Palette::Orange,
                                       Icon::Video, compact ? 40.0f : 44.0f);
     return c;

@@ -31,9 +31,13 @@ using Answer = SimulatedAdsBridge::Answer;
 class UpgradePanelGame : public FactoryGame {
 public:
     UI::UpgradePanel* panel() const { return PanelTest::FindUI()->upgradePanel; }
-    SimulatedAdsBridge* ads() const { return dynamic_cast<SimulatedAdsBridge*>(&hub()->zeltoSDKManager->bridge()); }
+    SimulatedAdsBridge* ads() const {
+        return dynamic_cast<SimulatedAdsBridge*>(&hub()->zeltoSDKManager->bridge());
+    }
     void SetBalance(int amount) {
-        engine::GameObject::Find("ArcadeIdleCurrency")->GetComponent<ArcadeIdleCurrency>()->UpdateMoneyHeld(amount);
+        engine::GameObject::Find("ArcadeIdleCurrency")
+            ->GetComponent<ArcadeIdleCurrency>()
+            ->UpdateMoneyHeld(amount);
     }
     // Steps onto a pad and waits for its panel; the advertisements it brings up are closed.
     void StandOn(std::string_view pad) {
@@ -143,7 +147,11 @@ TEST(UpgradePanel, ARewardedVideoBuysALevelOnlyWhenWatchedToTheEnd) {
     EXPECT_FALSE(Analytics::Contains("UpgradeRewardedButton:ModelBandSpeed"));
     watch(Answer::Reward);
     EXPECT_EQ(g.Level(UpgradeType::ModelBandSpeed), 1);
-    EXPECT_NEAR(g.arcade()->transform()->Find("ModelProducer")->GetComponent<ProducerBase>()->animator->GetFloat("Speed"),
+    EXPECT_NEAR(g.arcade()
+                    ->transform()
+                    ->Find("ModelProducer")
+                    ->GetComponent<ProducerBase>()
+                    ->animator->GetFloat("Speed"),
                 1.1f, 1e-5f);
     EXPECT_TRUE(Analytics::Contains("UpgradeRewardedButton:ModelBandSpeed"));
     EXPECT_EQ(ArcadeIdleCurrency::currencyAmount, 0);
