@@ -10,6 +10,7 @@
 #include "ui/panels/FinishFailPanel.h"
 #include "ui/panels/FinishSuccessPanel.h"
 #include "ui/panels/GameplayPanel.h"
+#include "ui/widgets/FreeCoinWidget.h"
 
 namespace Game::Autoplay {
 
@@ -46,7 +47,15 @@ engine::Button* ScreenButtons::LeaveButton(GameState state) {
     case GameState::FinishFail:
         return ui->finishFailPanel ? Showing(ui->finishFailPanel->retryButton) : nullptr;
     case GameState::ArcadeIdle:
-        return ui->arcadeIdlePanel ? Showing(ui->arcadeIdlePanel->passLevel) : nullptr;
+        if (!ui->arcadeIdlePanel) return nullptr;
+        // The free-coin offer (a payment found no money) covers the screen: its advertisement
+        // closed first, then no thanks.
+        if (ui->arcadeIdlePanel->freeCoinPanel && ui->arcadeIdlePanel->freeCoinPanel->isShown()) {
+            AdsOverlayView* view = Ads();
+            if (engine::Button* ad = view ? Showing(view->bigNativeCloseButton()) : nullptr) return ad;
+            return Showing(ui->arcadeIdlePanel->freeCoinPanel->closeButton);
+        }
+        return Showing(ui->arcadeIdlePanel->passLevel);
     default:
         return nullptr;
     }
