@@ -54,6 +54,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.report = v;
         } else if (a == "--factory") {
             out.factory = true;
+        } else if (a == "--factory-walk") {
+            out.factory = out.factoryWalk = out.headless = true;
+        } else if (a == "--factory-journal") {
+            const char* v = value("a file name");
+            if (!v) return false;
+            out.factoryJournal = v;
+            out.headless = true;
+        } else if (a == "--check-restore") {
+            const char* v = value("a journal file");
+            if (!v) return false;
+            out.checkRestore = v;
         } else if (a == "--fortune-wheel") {
             out.fortuneWheel = true;
         } else if (a == "--screenshot") {

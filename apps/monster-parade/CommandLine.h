@@ -12,7 +12,11 @@ struct CommandLine {
     bool lineup = false;
     bool factory = false;      // open the factory as soon as the menu stands
     bool fortuneWheel = false; // open the fortune wheel screen once the menu is up
-    int frames = -1;           // -1: until the game quits (headless: a default run)
+    // Headless checks of the factory's saves (see scripts/kill-restore.sh).
+    bool factoryWalk = false;   // walk the factory by itself, endlessly (implies factory)
+    std::string factoryJournal; // write the factory's saved state and its writes here
+    std::string checkRestore;   // the journal of a killed run to check the restored state against
+    int frames = -1;            // -1: until the game quits (headless: a default run)
     uint32_t seed = 1;
     int previewLevel = -1; // a level id to preview, or -1
     std::string dataDir;
@@ -53,6 +57,11 @@ inline constexpr const char* kUsage =
     "  --lineup             show every monster form of the catalogue side by side\n"
     "  --factory            open the factory as soon as the menu stands (as after a won level)\n"
     "  --fortune-wheel      open the fortune wheel screen once the menu is up (to look at it)\n"
+    "  --factory-walk       headless: open the factory and walk it by itself, endlessly\n"
+    "  --factory-journal FILE  headless: write the factory's saved state, every write to it\n"
+    "                       and the state restored at the visit's start to FILE (JSON lines)\n"
+    "  --check-restore FILE with --factory-journal: check the stored and the restored state\n"
+    "                       against FILE, the journal of a run that was killed\n"
     "  --preview-level ID   build one level and show it (headless: print its road);\n"
     "                       with --screenshot, write an overview of the road\n"
     "  --autoplay           the bot plays levels from the saved level on, headless\n"

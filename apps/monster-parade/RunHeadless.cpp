@@ -9,17 +9,29 @@
 #include "platform/core/Log.h"
 #include "platform/host/HeadlessHost.h"
 #include "scenes/GameScenes.h"
+#include "tools/FactoryStateJournal.h"
+#include "tools/FactoryStroll.h"
 
 using namespace engine;
 
 int RunHeadless(const CommandLine& cmd, std::shared_ptr<const Game::GameContent> content) {
     GameSession session(cmd.dataDir);
+    // Opened before anything is built, so it sees the stores as the last run left them.
+    std::unique_ptr<Game::FactoryStateJournal> journal;
+    if (!cmd.factoryJournal.empty()) {
+        journal = std::make_unique<Game::FactoryStateJournal>(cmd.factoryJournal, cmd.checkRestore,
+                                                              content->factory);
+        if (!journal->ok()) {
+            std::fprintf(stderr, "monster-parade: cannot write the journal %s\n", cmd.factoryJournal.c_str());
+            return 2;
+        }
+    }
     if (cmd.level > 0) Save::LevelSaveData::SetLevel(cmd.level);
     HeadlessHost::Options options;
     options.seed = cmd.seed;
     HeadlessHost host(options);
     World& world = host.world();
-    Game::RegisterGameScenes(world.scenes(), std::move(content));
+    Game::RegisterGameScenes(world.scenes(), content);
     if (cmd.factory) Game::OpenFactoryOnMenu(world.scenes());
     world.scenes().LoadSceneNow(Game::kSplashSceneIndex);
 
@@ -27,8 +39,13 @@ int RunHeadless(const CommandLine& cmd, std::shared_ptr<const Game::GameContent>
     int menuFrame = -1;
     auto start = std::chrono::steady_clock::now();
     double menuSeconds = 0.0;
+    Game::FactoryStroll stroll(cmd.seed);
+    const engine::Vector2 screen{static_cast<float>(options.screenWidth),
+                                 static_cast<float>(options.screenHeight)};
     for (int i = 0; i < frames; ++i) {
+        if (cmd.factoryWalk) stroll.Frame(host.input(), screen);
         host.Step();
+        if (journal) journal->Frame();
         if (menuFrame < 0 && Game::GameManager::Instance &&
             Game::GameManager::Instance->CurrentGameState() == Game::GameState::Menu) {
             menuFrame = host.frame();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Event.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace Game {
@@ -27,7 +28,13 @@ public:
     static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
         return Store().GetString(key, defaultValue);
     }
-    static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+    // Raised by SetInt just before the value is written (a journal of writes listens).
+    static inline engine::Event<std::string_view, int> OnSettingInt;
+
+    static void SetInt(std::string_view key, int value) {
+        OnSettingInt.Raise(key, value);
+        Store().SetInt(key, value);
+    }
     static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
     static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }

@@ -20,9 +20,14 @@ public:
     static inline engine::Event<SaveData&> OnCreated;
     // Raised by Save().
     static inline engine::Event<SaveData&> OnDestroyed;
+    // Raised by Save() just before OnDestroyed, while the file still holds the old values.
+    static inline engine::Event<SaveData&> OnSaving;
 
     // Asks for the record's fields to be written now.
-    void Save() { OnDestroyed.Raise(*this); }
+    void Save() {
+        OnSaving.Raise(*this);
+        OnDestroyed.Raise(*this);
+    }
 
     // The record's field table (see RecordField.h), inherited fields included; none by default.
     virtual std::span<const RecordField> Fields() const { return {}; }

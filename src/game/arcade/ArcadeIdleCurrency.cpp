@@ -6,6 +6,7 @@
 #include "game/flow/GameManager.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
+#include "platform/core/Log.h"
 
 namespace Game {
 
@@ -25,7 +26,14 @@ void ArcadeIdleCurrency::OnDestroy() {
 }
 
 void ArcadeIdleCurrency::Init() {
-    UpdateMoneyHeld(Prefs::GetInt(PlayerPrefKeys::ArcadeMoney, CurrentArcadeSettings().startMoney));
+    const int start = CurrentArcadeSettings().startMoney;
+    int stored = Prefs::GetInt(PlayerPrefKeys::ArcadeMoney, start);
+    // The game never stores a balance below 0; a damaged value reads as a fresh one.
+    if (stored < 0 || stored > kMaxBalance) {
+        engine::Log::Error(engine::Log::Str("Invalid stored ArcadeMoney read as ", start, ": ", stored));
+        stored = start;
+    }
+    UpdateMoneyHeld(stored);
 }
 
 void ArcadeIdleCurrency::UpdateMoneyHeld(int amount) {

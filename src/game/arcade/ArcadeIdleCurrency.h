@@ -9,6 +9,7 @@ namespace Game {
 class ArcadeIdleCurrency : public engine::Component {
 public:
     static inline int currencyAmount = 0;
+    static constexpr int kMaxBalance = 1000000000;
     static inline engine::Event<int> OnMoneyHeldChanged;
 
     void AddMoneyNoAnim(int amount) { UpdateMoneyHeld(currencyAmount + amount); }

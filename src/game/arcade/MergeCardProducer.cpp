@@ -1,11 +1,13 @@
 #include "game/arcade/MergeCardProducer.h"
 
+#include "game/arcade/CardProducer.h"
 #include "game/arcade/CollectPoint.h"
 #include "game/arcade/CollectableManager.h"
 #include "game/arcade/CollectableStackPoint.h"
 #include "game/arcade/IdleCard.h"
 #include "game/arcade/IdleCardMerged.h"
 #include "game/arcade/IdleMonster.h"
+#include "game/arcade/ModelProducer.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
 #include "platform/core/GameObject.h"
@@ -39,6 +41,30 @@ void MergeCardProducer::OnDestroy() {
         collectableStackPointModel->OnCollected.Unsubscribe(_modelProduce);
     }
     ProducerBase::OnDestroy();
+}
+
+void MergeCardProducer::CreateSample() {
+    auto* manager = CollectableManager::Instance;
+    if (!manager) return;
+    auto restore = [&](CollectableStackPoint* stack, const std::string& key, CollectableType type) {
+        if (!stack) return;
+        int n = StoredCount(key, stack->CollectableCount(), stack->maxSize) - stack->CollectableCount();
+        for (int i = 0; i < n; ++i) {
+            Collectables::Collectable* item = manager->Pool(type).GetObjectFromPool(stack->stackPoint);
+            if (!item) break;
+            if (auto* card = dynamic_cast<IdleCard*>(item))
+                card->SetLevel(cardProducer ? cardProducer->level : 0);
+            if (auto* figure = dynamic_cast<IdleMonster*>(item)) {
+                figure->SetLevel(modelProducer ? modelProducer->level : 0);
+                figure->ChangeMat();
+            }
+            item->DisableCollider();
+            stack->AddCollectableNoTween(item);
+        }
+    };
+    restore(collectableStackPoint, _sampleKey, CollectableType::Card);
+    restore(collectableStackPointModel, _modelKey, CollectableType::Monster);
+    Produce();
 }
 
 void MergeCardProducer::AddModel() {

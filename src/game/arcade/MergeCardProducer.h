@@ -35,7 +35,9 @@ public:
 
     void Produce() override;
     void CreateProduceItem() override;
-    void CreateSample() override {}
+    // Cards and figures that were waiting at the last save, as copies of what the
+    // feeding machines make now.
+    void CreateSample() override;
     void UpdatModelProduceLevel(int newLevel) { level = newLevel < 0 ? 0 : newLevel; }
     int GetIdleMonsterLevel() const;
     void AddModel();

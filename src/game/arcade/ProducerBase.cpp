@@ -8,6 +8,7 @@
 #include "persistence/Prefs.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Tweens.h"
 
@@ -44,7 +45,7 @@ void ProducerBase::Awake() {
 void ProducerBase::Start() {
     if (collectableStackPoint)
         _inProduce = collectableStackPoint->OnCollected.Subscribe([this] { Produce(); });
-    CreateProducts(Prefs::GetInt(_itemCountKey, 0));
+    CreateProducts(StoredCount(_itemCountKey, 0, productStackPoint ? productStackPoint->maxSize : 0));
     CreateSample();
 }
 
@@ -77,9 +78,18 @@ void ProducerBase::OnAnimationEvent(const engine::AnimationEvent& e) {
         FinishProduce();
 }
 
+int ProducerBase::StoredCount(const std::string& key, int fallback, int max) {
+    const int stored = Prefs::GetInt(key, fallback);
+    if (stored >= 0 && stored <= max) return stored;
+    engine::Log::Error(
+        engine::Log::Str("Invalid stored count read as ", stored < 0 ? 0 : max, ": ", key, " = ", stored));
+    return stored < 0 ? 0 : max;
+}
+
 void ProducerBase::CreateSample() {
     if (!collectableStackPoint || !CollectableManager::Instance) return;
-    int n = Prefs::GetInt(_sampleKey, collectableStackPoint->CollectableCount());
+    int n =
+        StoredCount(_sampleKey, collectableStackPoint->CollectableCount(), collectableStackPoint->maxSize);
     n -= collectableStackPoint->CollectableCount();
     for (int i = 0; i < n; ++i) {
         Collectable* sample = CollectableManager::Instance->Pool(CollectableType::Sample)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/arcade/CollectableType.h"
+#include "game/arcade/sites/IActivation.h"
 #include "platform/core/Event.h"
 #include "platform/core/World.h"
 
@@ -24,7 +25,7 @@ namespace Game {
 class CollectPoint;
 class CollectableStackPoint;
 
-class ProducerBase : public engine::Component {
+class ProducerBase : public engine::Component, public IActivation {
 public:
     // Raised for every product made (missions count cards and figures).
     static inline engine::Event<Collectables::CollectableType> OnProduced;
@@ -43,7 +44,7 @@ public:
     virtual void Produce();
     virtual void CreateProduceItem() {}
     virtual void ReplaceWithRealItem();
-    virtual void Activate() {}
+    void Activate() override {} // told when its building site is built; nothing to do
     virtual void ChangeMonsterMat() {}
 
     void FinishProduce();
@@ -68,6 +69,9 @@ protected:
     // Sends an input into the machine along a straight line, then back to its pool.
     void ConsumeInput(Collectables::Collectable* item, float delay);
     std::string Key(std::string_view suffix) const;
+    // A stored count read for a restore: `fallback` when missing; a value below 0 or
+    // above `max` (a damaged store) is logged and read as the nearest valid one.
+    static int StoredCount(const std::string& key, int fallback, int max);
 
     bool _isProducing = false;
     // The stored counts' keys: the object's name and a suffix, made once.
