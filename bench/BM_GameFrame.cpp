@@ -1,11 +1,13 @@
 // A whole game frame of the runner on the headless host with the shipped
 // content: the run under way, and a crowd of range(0) followers running
 // behind it, animating, and merging (a pair of newcomers merges every 1.5 s
-// while the oldest merged follower leaves, so the crowd keeps its size).
+// while the oldest merged follower leaves, so the crowd keeps its size), with
+// the heap allocations of the frames where the crowd just runs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "../tests/support/AllocationHook.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
 #include "game/battle/FollowersController.h"
@@ -79,6 +81,8 @@ void BM_GameFrameRunner(benchmark::State& state) {
     GameManager::Instance->CheckConnectionAndStartGameplay();
     host.Run(180);
     int frame = 0;
+    size_t allocations = 0;
+    int counted = 0;
     for (auto _ : state) {
         if (followers > 0 && frame % 90 == 0) {
             // A merged Gearbot leaves and a new pair comes in to merge into one again.
@@ -90,9 +94,18 @@ void BM_GameFrameRunner(benchmark::State& state) {
             crowd->AddFollower(T::Gearbot);
         }
         if (followers > 0 && frame % 90 == 20) crowd->AddFollower(T::Gearbot);
+        const size_t before = mp_test::AllocationCount();
         host.Step();
+        // A newcomer, a merge and their effects may allocate; the frames of the crowd just
+        // running (from 40 frames after the last merge on, once everything has warmed up)
+        // must not.
+        if (followers > 0 && frame >= 180 && frame % 90 >= 60) {
+            allocations += mp_test::AllocationCount() - before;
+            ++counted;
+        }
         ++frame;
     }
+    state.counters["allocs_per_frame"] = counted ? static_cast<double>(allocations) / counted : 0.0;
     state.SetItemsProcessed(state.iterations());
     state.counters["followers"] = crowd->GetFollowerCount();
     state.counters["renderers"] = static_cast<double>(engine::RenderWorld::Get()->renderers().size());

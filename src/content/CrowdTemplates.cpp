@@ -43,6 +43,9 @@ std::shared_ptr<AnimatorController> MakeController(const engine::CharacterLook& 
     using engine::ClipLibrary;
     engine::ClipParts parts = engine::CharacterBuilder::PartsFor(look);
     auto c = std::make_shared<AnimatorController>(std::move(name));
+    // A crowd of one kind shares its poses: each figure poses from a clip time on a
+    // 1/60 s step, evaluated once for all of them.
+    c->poseTimeStep = 1.0f / 60.0f;
     for (const char* t : {"Win", "Idle", "Run", "Die", "Punch", "Swipe", "SwipeFlex", "FastSwipe", "Roar",
                           "LiftThrow", "Stomp", "DieQuick", "FightIdle"})
         c->AddTrigger(t);
@@ -131,6 +134,8 @@ engine::Prefab CrowdTemplates::Follower(FollowerType type) const {
         if (parts.root) {
             f->follower = parts.root->transform();
             f->animator = parts.root->AddComponent<engine::Animator>(shared->ControllerOf(data.type, look));
+            // Figures out of the view keep their states and events but skip their pose work.
+            f->animator->cullingMode = engine::Animator::CullingMode::CullUpdateTransforms;
             auto* modelBox = parts.root->AddComponent<engine::BoxCollider>();
             modelBox->SetSize({parts.radius * 1.6f, parts.height, parts.radius * 1.6f});
             modelBox->SetCenter({0, parts.height * 0.5f, 0});

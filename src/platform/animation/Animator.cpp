@@ -360,22 +360,22 @@ Animator::Param* Animator::Access(int id, std::string_view paramName, AnimatorPa
 }
 
 void Animator::SetTrigger(std::string_view n) {
-    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Trigger)) p->b = true;
+    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Trigger)) Write(p->b, true);
 }
 void Animator::SetTrigger(int id) {
-    if (Param* p = Access(id, {}, AnimatorParameterType::Trigger)) p->b = true;
+    if (Param* p = Access(id, {}, AnimatorParameterType::Trigger)) Write(p->b, true);
 }
 void Animator::ResetTrigger(std::string_view n) {
-    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Trigger)) p->b = false;
+    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Trigger)) Write(p->b, false);
 }
 void Animator::ResetTrigger(int id) {
-    if (Param* p = Access(id, {}, AnimatorParameterType::Trigger)) p->b = false;
+    if (Param* p = Access(id, {}, AnimatorParameterType::Trigger)) Write(p->b, false);
 }
 void Animator::SetBool(std::string_view n, bool v) {
-    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Bool)) p->b = v;
+    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Bool)) Write(p->b, v);
 }
 void Animator::SetBool(int id, bool v) {
-    if (Param* p = Access(id, {}, AnimatorParameterType::Bool)) p->b = v;
+    if (Param* p = Access(id, {}, AnimatorParameterType::Bool)) Write(p->b, v);
 }
 bool Animator::GetBool(std::string_view n) const {
     const Param* p = Access(StringToHash(n), n, AnimatorParameterType::Bool, true);
@@ -386,10 +386,10 @@ bool Animator::GetBool(int id) const {
     return p && p->b;
 }
 void Animator::SetFloat(std::string_view n, float v) {
-    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Float)) p->f = v;
+    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Float)) Write(p->f, v);
 }
 void Animator::SetFloat(int id, float v) {
-    if (Param* p = Access(id, {}, AnimatorParameterType::Float)) p->f = v;
+    if (Param* p = Access(id, {}, AnimatorParameterType::Float)) Write(p->f, v);
 }
 float Animator::GetFloat(std::string_view n) const {
     const Param* p = Access(StringToHash(n), n, AnimatorParameterType::Float);
@@ -400,10 +400,10 @@ float Animator::GetFloat(int id) const {
     return p ? p->f : 0.0f;
 }
 void Animator::SetInteger(std::string_view n, int v) {
-    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Int)) p->i = v;
+    if (Param* p = Access(StringToHash(n), n, AnimatorParameterType::Int)) Write(p->i, v);
 }
 void Animator::SetInteger(int id, int v) {
-    if (Param* p = Access(id, {}, AnimatorParameterType::Int)) p->i = v;
+    if (Param* p = Access(id, {}, AnimatorParameterType::Int)) Write(p->i, v);
 }
 int Animator::GetInteger(std::string_view n) const {
     const Param* p = Access(StringToHash(n), n, AnimatorParameterType::Int);
@@ -701,15 +701,26 @@ bool Animator::TryTransitions(int layer, double prevN, double curN) {
         for (int i = 0; i < t.condCount; ++i) {
             const CondRun& c = _conditions[static_cast<size_t>(t.condBegin + i)];
             Param& p = _params[static_cast<size_t>(c.param)];
-            if (p.type == AnimatorParameterType::Trigger) p.b = false;
+            if (p.type == AnimatorParameterType::Trigger) Write(p.b, false);
         }
         EnterState(layer, t.to, t.def->offset, t.def->duration);
         return true;
     };
-    for (int i = 0; i < l.anyCount; ++i)
-        if (attempt(_transitions[static_cast<size_t>(l.anyBegin + i)], true)) return true;
-    for (int i = 0; i < s.transCount; ++i)
-        if (attempt(_transitions[static_cast<size_t>(s.transBegin + i)], false)) return true;
+    // A transition that no exit time gates depends only on the parameters and the
+    // current state: when neither changed since every transition failed, only the
+    // timed ones can pass now.
+    const bool onlyTimed = l.failedState == current && l.failedGeneration == _paramGeneration;
+    for (int i = 0; i < l.anyCount; ++i) {
+        const TransRun& t = _transitions[static_cast<size_t>(l.anyBegin + i)];
+        if ((!onlyTimed || t.exitTime > 0.0f) && attempt(t, true)) return true;
+    }
+    for (int i = 0; i < s.transCount; ++i) {
+        const TransRun& t = _transitions[static_cast<size_t>(s.transBegin + i)];
+        if ((!onlyTimed || t.exitTime > 0.0f) && attempt(t, false)) return true;
+    }
+    LayerRun& after = _layers[static_cast<size_t>(layer)];
+    after.failedState = current;
+    after.failedGeneration = _paramGeneration;
     return false;
 }
 

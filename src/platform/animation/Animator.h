@@ -45,6 +45,7 @@
 // Crowds: animators sharing a controller with a poseTimeStep share its
 // evaluated poses (see AnimatorController::poseTimeStep); set parameters by
 // StringToHash ids to skip hashing names every frame.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -207,6 +208,9 @@ private:
         double fromTime = 0.0;
         float blend = 0.0f, blendDuration = 0.0f;
         unsigned generation = 0;
+        // Every transition failed in failedState with the parameters at failedGeneration.
+        int failedState = -1;
+        uint64_t failedGeneration = 0;
     };
     struct PartRun {
         std::string name;
@@ -221,6 +225,12 @@ private:
         bool live;
         std::function<void(const AnimationEvent&)> fn;
     };
+
+    // Parameter writes go through here: a change moves _paramGeneration.
+    template <class V> void Write(V& slot, V value) {
+        if (!(slot == value)) ++_paramGeneration;
+        slot = value;
+    }
 
     bool EnsureBound();
     void Bind();
@@ -273,6 +283,7 @@ private:
     bool _isBound = false;
     bool _partsBound = false;
     std::vector<Param> _params;
+    uint64_t _paramGeneration = 1; // moves on every change of a parameter's value
     std::vector<CondRun> _conditions;
     std::vector<TransRun> _transitions;
     std::vector<StateRun> _states;

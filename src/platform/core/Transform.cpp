@@ -11,6 +11,29 @@ namespace engine {
 namespace {
 // Strictly increasing over all transforms: a change is told apart from every earlier one.
 uint64_t s_changeStamp = 0;
+
+// A rotation made unit length. Products of unit rotations are unit within a few
+// rounding steps and are kept as they are (most rotations set are such products).
+Quaternion Unit(Quaternion q) {
+    const float d = Quaternion::Dot(q, q);
+    return d > 1.0f - 2e-6f && d < 1.0f + 2e-6f ? q : q.normalized();
+}
+// a * b for matrices whose last row is (0, 0, 0, 1), as TRS matrices and their
+// products are: the same values as the full product, with 36 multiplications
+// instead of 64.
+Matrix4x4 AffineProduct(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    const float* x = a.m;
+    const float* y = b.m;
+    for (int c = 0; c < 4; ++c) {
+        const float y0 = y[c * 4], y1 = y[c * 4 + 1], y2 = y[c * 4 + 2];
+        const float w = c == 3 ? 1.0f : 0.0f;
+        for (int row = 0; row < 3; ++row)
+            r.m[c * 4 + row] = x[row] * y0 + x[4 + row] * y1 + x[8 + row] * y2 + x[12 + row] * w;
+        r.m[c * 4 + 3] = w;
+    }
+    return r;
+}
 } // namespace
 
 void Transform::MarkDirty() {
@@ -28,20 +51,22 @@ void Transform::MarkTreeDirty() {
 }
 
 uint32_t Transform::version() const {
-    uint64_t v = _stamp;
-    for (const Transform* p = _parent; p; p = p->_parent)
-        v = p->_stamp > v ? p->_stamp : v;
-    return static_cast<uint32_t>(v);
+    // The latest stamp of this transform and its ancestors, taken when the world
+    // pose was last recomputed: any later change above or here has made it dirty.
+    if (_dirty) Recompute();
+    return static_cast<uint32_t>(_worldStamp);
 }
 
 void Transform::Recompute() const {
     Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
     if (_parent) {
-        _localToWorld = _parent->localToWorldMatrix() * local;
-        _worldRotation = _parent->rotation() * _localRotation;
+        _localToWorld = AffineProduct(_parent->localToWorldMatrix(), local);
+        _worldRotation = _parent->_worldRotation * _localRotation;
+        _worldStamp = _parent->_worldStamp > _stamp ? _parent->_worldStamp : _stamp;
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
+        _worldStamp = _stamp;
     }
     _dirty = false;
 }
@@ -56,7 +81,7 @@ void Transform::SetLocalPosition(Vector3 p) {
     MarkDirty();
 }
 void Transform::SetLocalRotation(Quaternion r) {
-    _localRotation = r.normalized();
+    _localRotation = Unit(r);
     MarkDirty();
 }
 void Transform::SetLocalScale(Vector3 s) {
@@ -65,7 +90,7 @@ void Transform::SetLocalScale(Vector3 s) {
 }
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion r) {
     _localPosition = p;
-    _localRotation = r.normalized();
+    _localRotation = Unit(r);
     MarkDirty();
 }
 

@@ -72,7 +72,8 @@ public:
     void DetachChildren();
 
     // Changes whenever this transform's world pose may have changed: the latest change
-    // stamp of this transform and its ancestors (a walk up the hierarchy).
+    // stamp of this transform and its ancestors (kept with the world pose, so reading
+    // it costs no walk up the hierarchy).
     uint32_t version() const;
 
 private:
@@ -93,6 +94,7 @@ private:
     mutable Quaternion _worldRotation;
     mutable bool _dirty = true;
     uint64_t _stamp = 0;
+    mutable uint64_t _worldStamp = 0; // max of _stamp over this and its ancestors, at Recompute
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/render/RenderWorld.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -221,6 +222,72 @@ void RenderWorld::Notify(std::vector<VisibilityChange>& changes) {
     changes.clear();
 }
 
+namespace {
+
+bool OpaqueBefore(const RenderItem& a, const RenderItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.material != b.material) return std::less<const void*>()(a.material, b.material);
+    if (a.geometry != b.geometry) return std::less<const void*>()(a.geometry, b.geometry);
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.serial != b.serial) return a.serial < b.serial;
+    return a.materialIndex < b.materialIndex;
+}
+
+} // namespace
+
+void RenderWorld::SortOpaque(std::vector<RenderItem>& items) {
+    // The order depends on nothing that moves (no depth), so from one frame to the
+    // next it barely changes: items are first put in the places their renderers had
+    // in the last sorted list, which leaves them sorted unless a material or mesh
+    // changed; newcomers are sorted on their own and merged in. When the old places
+    // do not give a sorted list, a full sort runs: the result is always the same.
+    const size_t n = items.size();
+    const uint32_t last = static_cast<uint32_t>(_rankSlots.size());
+    _unranked.clear();
+    size_t ranked = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const RenderItem& item = items[i];
+        const Rank& rank = _ranks[item.rendererIndex];
+        if (item.materialIndex == 0 && rank.sort == _sortCount && rank.place < last &&
+            _rankSlots[rank.place] == nullptr) {
+            _rankSlots[rank.place] = &item;
+            ++ranked;
+        } else {
+            _unranked.push_back(static_cast<uint32_t>(i));
+        }
+    }
+    bool sorted = false;
+    if (ranked > 0) {
+        _sortScratch.clear();
+        for (const RenderItem*& slot : _rankSlots)
+            if (slot) {
+                _sortScratch.push_back(*slot);
+                slot = nullptr;
+            }
+        for (uint32_t i : _unranked)
+            _sortScratch.push_back(items[i]);
+        const auto mid = _sortScratch.begin() + static_cast<std::ptrdiff_t>(ranked);
+        sorted = std::is_sorted(_sortScratch.begin(), mid, OpaqueBefore);
+        if (sorted && _unranked.empty()) {
+            // Copied, not swapped: the caller's list keeps its own capacity.
+            std::copy(_sortScratch.begin(), _sortScratch.end(), items.begin());
+        } else if (sorted) {
+            std::sort(mid, _sortScratch.end(), OpaqueBefore);
+            items.clear(); // its capacity holds n: the merge allocates nothing
+            std::merge(_sortScratch.begin(), mid, mid, _sortScratch.end(), std::back_inserter(items),
+                       OpaqueBefore);
+        }
+    }
+    if (!sorted) std::sort(items.begin(), items.end(), OpaqueBefore);
+
+    // The places for the next sort.
+    ++_sortCount;
+    _rankSlots.resize(n); // every slot is empty again
+    for (size_t i = 0; i < n; ++i)
+        if (items[i].materialIndex == 0)
+            _ranks[items[i].rendererIndex] = {static_cast<uint32_t>(i), _sortCount};
+}
+
 void RenderWorld::Cull(const Camera& camera, CullResults& out) {
     out.Clear();
     out.camera = &camera;
@@ -232,7 +299,15 @@ void RenderWorld::Cull(const Camera& camera, CullResults& out) {
     Vector3 eye = ct->position(), forward = ct->forward();
     uint32_t mask = static_cast<uint32_t>(camera.cullingMask);
 
-    for (Renderer* r : _renderers) {
+    const size_t count = _renderers.size();
+    if (_ranks.size() < count) _ranks.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        // The loop waits on memory more than it computes: ask early for the renderers
+        // ahead, then their objects, then their transforms, each a few steps later.
+        if (i + 12 < count) __builtin_prefetch(_renderers[i + 12]);
+        if (i + 8 < count) __builtin_prefetch(_renderers[i + 8]->gameObject());
+        if (i + 4 < count) __builtin_prefetch(_renderers[i + 4]->transform());
+        Renderer* r = _renderers[i];
         if (!(mask & (1u << static_cast<uint32_t>(r->gameObject()->layer())))) continue;
         if (!HasSomethingToDraw(*r)) continue;
         ++out.considered;
@@ -250,6 +325,7 @@ void RenderWorld::Cull(const Camera& camera, CullResults& out) {
         item.sortingLayer = r->sortingLayerID;
         item.sortingOrder = r->sortingOrder;
         item.serial = r->_serial;
+        item.rendererIndex = static_cast<uint32_t>(i);
         bool alwaysTransparent = r->kind() != Renderer::Kind::Mesh;
         int slots = Mathf::Max(1, r->materialCount());
         for (int s = 0; s < slots; ++s) {
@@ -263,14 +339,7 @@ void RenderWorld::Cull(const Camera& camera, CullResults& out) {
         }
     }
 
-    std::sort(out.opaque.begin(), out.opaque.end(), [](const RenderItem& a, const RenderItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.material != b.material) return std::less<const void*>()(a.material, b.material);
-        if (a.geometry != b.geometry) return std::less<const void*>()(a.geometry, b.geometry);
-        if (a.submesh != b.submesh) return a.submesh < b.submesh;
-        if (a.serial != b.serial) return a.serial < b.serial;
-        return a.materialIndex < b.materialIndex;
-    });
+    SortOpaque(out.opaque);
     std::sort(out.transparent.begin(), out.transparent.end(), [](const RenderItem& a, const RenderItem& b) {
         if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;

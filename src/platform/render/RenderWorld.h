@@ -84,6 +84,9 @@ private:
         bool visible;
     };
     void Simulate();
+    // Sorts opaque items by queue, material, geometry, submesh, serial and slot,
+    // using the last sort's order as a starting point.
+    void SortOpaque(std::vector<RenderItem>& items);
     void Notify(std::vector<VisibilityChange>& changes);
 
     std::unique_ptr<RendererBackend> _backend;
@@ -98,6 +101,17 @@ private:
     std::shared_ptr<Material> _defaults[4];
     uint64_t _nextSerial = 1;
     uint32_t _frame = 0;
+    // Opaque sorting from the last sort's order. Per registered renderer (by list
+    // index): the place of its first slot in the last sorted list, and that sort's count.
+    struct Rank {
+        uint32_t place = 0;
+        uint32_t sort = 0;
+    };
+    std::vector<Rank> _ranks;
+    uint32_t _sortCount = 1;
+    std::vector<const RenderItem*> _rankSlots; // one per place of the last sort
+    std::vector<RenderItem> _sortScratch;
+    std::vector<uint32_t> _unranked;
 };
 
 } // namespace engine

@@ -36,6 +36,7 @@ struct RenderItem {
     int sortingLayer = 0;
     int sortingOrder = 0;
     uint64_t serial = 0;
+    uint32_t rendererIndex = 0; // the renderer's place in RenderWorld::renderers() during the cull
 };
 
 struct CullResults {

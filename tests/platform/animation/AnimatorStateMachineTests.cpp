@@ -230,6 +230,60 @@ TEST_F(AnimatorStateMachineTest, ConditionsOnEachParameterKind) {
     }
 }
 
+// Transitions that failed are not looked at again until a parameter or the state
+// changes: every way of changing either must still be seen on the next step.
+TEST_F(AnimatorStateMachineTest, TransitionsThatFailedSeeTheNextChangeOfParametersOrState) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddFloat("Speed");
+    c->AddInt("Mode");
+    c->AddBool("Armed");
+    c->AddTrigger("Go");
+    c->AddState("A");
+    c->AddState("B");
+    c->AddState("C", AnimationClip::Create("CClip", 0.5f, false));
+    c->AddState("D");
+    c->AddTransition("A", "B").Greater("Speed", 0.5f);
+    c->AddTransition("B", "C").Equals("Mode", 2);
+    c->AddTransition("C", "D").ExitTime(1.0f); // timed: taken with the parameters unchanged
+    c->AddTransition("D", "A").If("Armed").If("Go");
+    Animator* a = GameObject::Create("Cached")->AddComponent<Animator>(c);
+    auto in = [&](const char* state) { return a->GetCurrentAnimatorStateInfo().IsName(state); };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            a->Advance(kFrame);
+    };
+
+    frames(3);
+    a->SetFloat("Speed", 0.5f); // a write that leaves the condition false
+    frames(2);
+    ASSERT_TRUE(in("A"));
+    a->SetFloat("Speed", 0.75f);
+    frames(1);
+    ASSERT_TRUE(in("B"));
+    a->SetInteger("Mode", 2);
+    frames(1);
+    ASSERT_TRUE(in("C"));
+    frames(40); // past the 0.5 s clip
+    ASSERT_TRUE(in("D"));
+    a->SetFloat("Speed", 0.0f);
+    a->SetInteger("Mode", 0);
+    a->SetTrigger("Go");
+    frames(3); // "Armed" is still false: the trigger waits
+    ASSERT_TRUE(in("D"));
+    a->SetBool("Armed", true);
+    frames(1);
+    ASSERT_TRUE(in("A"));
+    EXPECT_FALSE(a->GetBool("Go")); // the transition took the trigger
+    // A state entered by Play, the parameters unchanged since the last failure.
+    a->Play("D");
+    a->SetFloat("Speed", 0.75f); // nothing out of D reads it
+    frames(2);
+    ASSERT_TRUE(in("D"));
+    a->Play("A");
+    frames(1);
+    EXPECT_TRUE(in("B")); // and no further: Mode is 0
+}
+
 TEST_F(AnimatorStateMachineTest, PlayStartsAtANormalizedTimeAndSkipsEarlierEvents) {
     Animator* a = AddAnimator(AttackController());
     a->Play("Attack", 0, 0.6f);

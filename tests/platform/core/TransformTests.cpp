@@ -129,3 +129,16 @@ TEST_F(TransformTest, LookAtAndVersionBumps) {
     ExpectNear(t->forward(), {0, 0, -1});
     EXPECT_GT(child->version(), v);
 }
+
+TEST_F(TransformTest, RotationsAreKeptUnitLength) {
+    Transform* t = GameObject::Create("T")->transform();
+    t->SetLocalRotation(Quaternion(0.0f, 0.0f, 0.0f, 2.0f));
+    EXPECT_FLOAT_EQ(t->localRotation().w, 1.0f);
+    t->SetLocalPositionAndRotation({1, 2, 3}, Quaternion(0.0f, 3.0f, 0.0f, 4.0f));
+    EXPECT_NEAR(t->localRotation().y, 0.6f, 1e-6f);
+    EXPECT_NEAR(t->localRotation().w, 0.8f, 1e-6f);
+    // Thousands of small turns in a row do not drift away from unit length.
+    for (int i = 0; i < 20000; ++i)
+        t->Rotate({0.37f, 1.1f, -0.23f});
+    EXPECT_NEAR(Quaternion::Dot(t->localRotation(), t->localRotation()), 1.0f, 1e-5f);
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -184,6 +186,57 @@ TEST_F(RenderWorldTest, TransparentItemsSortByOrderThenBackToFront) {
     for (const RenderItem& item : rw.GetBackend<NullRenderer>()->lastCull().transparent)
         order.push_back(item.renderer->name());
     EXPECT_EQ(order, (std::vector<std::string>{"far", "middle", "near", "onTop"}));
+}
+
+// The opaque list starts each frame from the last frame's order; whatever changed in
+// between (materials, meshes, queues, renderers coming, going and moving in and out of
+// view), it must come out exactly sorted.
+TEST_F(RenderWorldTest, OpaqueItemsStaySortedAsTheSceneChangesBetweenFrames) {
+    auto key = [](const RenderItem& a) {
+        return std::make_tuple(a.queue, reinterpret_cast<uintptr_t>(a.material),
+                               reinterpret_cast<uintptr_t>(a.geometry), a.submesh, a.serial, a.materialIndex);
+    };
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 4; ++i)
+        materials.push_back(Material::Create("Standard"));
+    auto sphere = std::make_shared<Mesh>(MeshBuilder::Sphere(0.5f));
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(Box({static_cast<float>(i % 8) - 4.0f, static_cast<float>(i / 8) - 2.0f, 15},
+                            materials[static_cast<size_t>(i) % materials.size()]));
+    // Steps between frames, each of a kind that changes the order or the set of items.
+    const std::vector<std::function<void(int)>> changes = {
+        [&](int f) {
+            boxes[static_cast<size_t>(f * 7) % boxes.size()]->SetSharedMaterial(
+                materials[static_cast<size_t>(f) % 4]);
+        },
+        [&](int f) { boxes[static_cast<size_t>(f * 3) % boxes.size()]->mesh = f % 2 ? sphere : box; },
+        [&](int f) { materials[static_cast<size_t>(f) % 4]->SetRenderQueue(f % 3 ? 2000 : 2450); },
+        [&](int f) {
+            boxes.push_back(Box({0, 0, 12}, materials[static_cast<size_t>(f) % 4]));
+        },
+        [&](int f) {
+            GameObject::Destroy(boxes[static_cast<size_t>(f) % boxes.size()]->gameObject());
+            boxes.erase(boxes.begin() + f % static_cast<int>(boxes.size()));
+        },
+        [&](int f) {
+            boxes[static_cast<size_t>(f * 5) % boxes.size()]->transform()->SetPosition(
+                {0, 0, f % 2 ? -20.0f : 14.0f});
+        },
+        [&](int f) {
+            boxes[static_cast<size_t>(f * 11) % boxes.size()]->SetSharedMaterial(
+                1, materials[static_cast<size_t>(f + 1) % 4]);
+        },
+        [](int) {}, // nothing: the order from the last frame holds as it is
+    };
+    for (int f = 0; f < 64; ++f) {
+        changes[static_cast<size_t>(f) % changes.size()](f);
+        Frame();
+        const std::vector<RenderItem>& opaque = rw.GetBackend<NullRenderer>()->lastCull().opaque;
+        ASSERT_EQ(static_cast<int>(opaque.size()), stats().opaqueItems);
+        for (size_t i = 1; i < opaque.size(); ++i)
+            ASSERT_LT(key(opaque[i - 1]), key(opaque[i])) << "frame " << f << ", item " << i;
+    }
 }
 
 TEST_F(RenderWorldTest, WorldBoundsFollowTheTransformAndMesh) {
