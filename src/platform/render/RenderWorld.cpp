@@ -176,6 +176,12 @@ void RenderWorld::OnPhase(FramePhase phase) {
         Notify(_delivering);
     }
 
+    if (screenCovered()) {
+        _backend->BeginFrame(*this);
+        _backend->EndFrame(*this);
+        return;
+    }
+
     _cameraOrder.assign(_cameras.begin(), _cameras.end());
     std::sort(_cameraOrder.begin(), _cameraOrder.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();

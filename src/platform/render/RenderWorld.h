@@ -70,6 +70,16 @@ public:
     // Frames rendered so far (the Render phases run).
     uint32_t frameIndex() const { return _frame; }
 
+    // Screen covers: while at least one is held (a full-screen opaque overlay such
+    // as a loading screen hides every camera's picture), frames draw no camera,
+    // only what the backend paints over the cameras (the UI canvases). Nothing is
+    // culled then, so renderers keep the visibility they had.
+    void AddScreenCover() { ++_screenCovers; }
+    void RemoveScreenCover() {
+        if (_screenCovers > 0) --_screenCovers;
+    }
+    bool screenCovered() const { return _screenCovers > 0; }
+
     // --- registration (the components call these) ---
     void Register(Renderer* r);
     void Unregister(Renderer* r);
@@ -101,6 +111,7 @@ private:
     std::shared_ptr<Material> _defaults[4];
     uint64_t _nextSerial = 1;
     uint32_t _frame = 0;
+    int _screenCovers = 0;
     // Opaque sorting from the last sort's order. Per registered renderer (by list
     // index): the place of its first slot in the last sorted list, and that sort's count.
     struct Rank {

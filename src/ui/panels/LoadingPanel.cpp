@@ -6,6 +6,7 @@
 #include "game/flow/LoadingHandler.h"
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -50,6 +51,7 @@ void LoadingPanel::Awake() {
 void LoadingPanel::OnShowPanel() {
     UIPanel::OnShowPanel();
     gameObject()->SetActive(true);
+    Cover(true);
     SetProgress(0.0f);
     StartRoutine(WaitForRemote());
 }
@@ -57,6 +59,22 @@ void LoadingPanel::OnShowPanel() {
 void LoadingPanel::OnHidePanel(bool faded) {
     UIPanel::OnHidePanel(faded);
     gameObject()->SetActive(false);
+    Cover(false);
+}
+
+void LoadingPanel::OnDestroy() {
+    Cover(false);
+}
+
+void LoadingPanel::Cover(bool covered) {
+    // The screen is opaque from edge to edge: nothing behind it needs drawing.
+    engine::RenderWorld* world = engine::RenderWorld::Get();
+    if (covered == _covering || !world) return;
+    _covering = covered;
+    if (covered)
+        world->AddScreenCover();
+    else
+        world->RemoveScreenCover();
 }
 
 void LoadingPanel::SetProgress(float fraction) {

@@ -33,12 +33,16 @@ protected:
     void Awake() override;
     void OnShowPanel() override;
     void OnHidePanel(bool faded) override;
+    void OnDestroy() override;
 
 private:
+    // Holds a screen cover of the render world while shown.
+    void Cover(bool covered);
     engine::Routine WaitForRemote();
     void SetProgress(float fraction);
 
     bool _isFirstLoad = true;
+    bool _covering = false;
 };
 
 } // namespace Game::UI::Panels

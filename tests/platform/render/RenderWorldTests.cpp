@@ -239,6 +239,32 @@ TEST_F(RenderWorldTest, OpaqueItemsStaySortedAsTheSceneChangesBetweenFrames) {
     }
 }
 
+TEST_F(RenderWorldTest, ACoveredScreenDrawsNoCameraAndKeepsVisibility) {
+    MeshRenderer* seen = Box({0, 0, 10});
+    VisibilityProbe* probe = seen->gameObject()->AddComponent<VisibilityProbe>();
+    Frame();
+    ASSERT_TRUE(seen->isVisible());
+    rw.AddScreenCover();
+    rw.AddScreenCover();                         // covers nest
+    seen->transform()->SetPosition({0, 0, -20}); // out of view while covered: nobody looks
+    Frame(3);
+    EXPECT_TRUE(rw.screenCovered());
+    EXPECT_EQ(stats().cameras, 0);
+    EXPECT_EQ(stats().considered, 0);
+    EXPECT_TRUE(seen->isVisible());
+    EXPECT_EQ(probe->invisible, 0);
+    rw.RemoveScreenCover();
+    Frame();
+    EXPECT_EQ(stats().cameras, 0);
+    rw.RemoveScreenCover();
+    rw.RemoveScreenCover(); // one too many changes nothing
+    Frame();
+    EXPECT_FALSE(rw.screenCovered());
+    EXPECT_EQ(stats().cameras, 1);
+    EXPECT_FALSE(seen->isVisible());
+    EXPECT_EQ(probe->invisible, 1);
+}
+
 TEST_F(RenderWorldTest, WorldBoundsFollowTheTransformAndMesh) {
     MeshRenderer* r = Box({1, 2, 3});
     r->transform()->SetLocalScale({2, 1, 1});
