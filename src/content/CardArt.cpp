@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "art/ArtKit.h"
 #include "art/CharacterBuilder.h"
@@ -36,17 +37,29 @@ void Greyed(const Texture& from, Texture& to) {
     to.Apply();
 }
 
-// The portrait over a golden burst: the picture of a card won with an advert.
-void Golden(const Texture& portrait, Texture& to) {
-    const int n = portrait.width();
-    if (to.width() != n || to.height() != portrait.height()) to.Reinitialize(n, portrait.height());
-    for (int y = 0; y < portrait.height(); ++y)
-        for (int x = 0; x < n; ++x) {
-            float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / portrait.height() - 0.5f;
+// The golden burst behind a rewarded card's portrait, one colour per pixel (rows
+// bottom to top); the same for every portrait, so it is made once.
+void MakeBurst(int width, int height, std::vector<Color>& burst) {
+    burst.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float dx = (x + 0.5f) / width - 0.5f, dy = (y + 0.5f) / height - 0.5f;
             float r = std::sqrt(dx * dx + dy * dy) * 2.0f;
             float rays = 0.5f + 0.5f * std::cos(std::atan2(dy, dx) * 12.0f);
             Color back = Color(1.0f, 0.78f + 0.12f * rays, 0.25f + 0.3f * (1.0f - r), 1.0f);
             back.a = std::clamp((1.0f - r) * 4.0f, 0.0f, 1.0f);
+            burst[static_cast<size_t>(y) * width + x] = back;
+        }
+}
+
+// The portrait over a golden burst: the picture of a card won with an advert.
+void Golden(const Texture& portrait, const std::vector<Color>& burst, Texture& to) {
+    const int n = portrait.width();
+    if (to.width() != n || to.height() != portrait.height()) to.Reinitialize(n, portrait.height());
+    if (burst.size() != static_cast<size_t>(n) * static_cast<size_t>(portrait.height())) return;
+    for (int y = 0; y < portrait.height(); ++y)
+        for (int x = 0; x < n; ++x) {
+            const Color& back = burst[static_cast<size_t>(y) * n + x];
             Color c = portrait.GetPixel(x, y);
             Color out(c.r * c.a + back.r * (1 - c.a), c.g * c.a + back.g * (1 - c.a),
                       c.b * c.a + back.b * (1 - c.a), std::max(c.a, back.a));
@@ -125,7 +138,13 @@ bool CardArt::PaintAll() {
         ++_painted;
         if (f.spriteGrey && f.spriteGrey->texture) Greyed(*f.sprite->texture, *f.spriteGrey->texture);
         if (const auto* rewarded = content->monsters.rewardedCardSprites.Find(f.type))
-            if (*rewarded && (*rewarded)->texture) Golden(*f.sprite->texture, *(*rewarded)->texture);
+            if (*rewarded && (*rewarded)->texture) {
+                const Texture& portrait = *f.sprite->texture;
+                if (_burst.size() !=
+                    static_cast<size_t>(portrait.width()) * static_cast<size_t>(portrait.height()))
+                    MakeBurst(portrait.width(), portrait.height(), _burst);
+                Golden(portrait, _burst, *(*rewarded)->texture);
+            }
         if (f.canMerge && f.mergedSprite && f.mergedSprite->texture &&
             Paint(f.mergedModel, *f.mergedSprite->texture))
             ++_painted;

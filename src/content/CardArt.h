@@ -8,6 +8,7 @@
 // boss icons, which share their monster's portrait. Without pixels (headless)
 // the same sprites keep their flat placeholder.
 #include <memory>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/math/Color.h"
@@ -46,6 +47,7 @@ private:
     bool Paint(const MonsterLook& look, engine::Texture& target);
 
     int _painted = 0;
+    std::vector<engine::Color> _burst; // behind rewarded portraits, made on first use
 };
 
 } // namespace Game
