@@ -42,8 +42,14 @@ public:
     // pixels around it: 128 on the outline, 255 inside, falling by `distanceScale`
     // per pixel outside. `xoff`/`yoff` place its top-left corner relative to the pen
     // on the baseline (y down). False for glyphs without an outline (spaces).
+    // It is measured on the outline with its curves cut into fine straight pieces
+    // (a fiftieth of a pixel at most from the curve), each piece reaching only the
+    // pixels near it: within a step of RasterizeSdfExact and several times quicker.
     bool RasterizeSdf(int glyph, float size, int padding, float distanceScale, std::vector<uint8_t>& out,
                       int& width, int& height, int& xoff, int& yoff) const;
+    // The same field measured from the curves themselves, at every pixel (slow).
+    bool RasterizeSdfExact(int glyph, float size, int padding, float distanceScale, std::vector<uint8_t>& out,
+                           int& width, int& height, int& xoff, int& yoff) const;
 
 private:
     struct Impl;
