@@ -7,6 +7,7 @@
 #include "game/arcade/GoldenCardActivator.h"
 #include "game/arcade/Joystick.h"
 #include "game/arcade/rewards/RewardedPack.h"
+#include "game/arcade/sites/BuildableArea.h"
 #include "game/arcade/upgrades/UpgradeArea.h"
 #include "game/arcade/upgrades/UpgradeItemEvents.h"
 #include "game/flow/GameManager.h"
@@ -104,6 +105,7 @@ void ArcadeIdlePanel::Awake() {
     _packToken = RewardedPack::OnRewardRequested.Subscribe([this](bool on) { ShowPackReward(on); });
     _money->SetText(std::to_string(ArcadeIdleCurrency::currencyAmount));
     _areaNoMoneyToken = UpgradeArea::OnPlayerNeedMoney.Subscribe([this] { ShowFreeCoinPanel(); });
+    _siteNoMoneyToken = BuildableArea::OnPlayerNeedMoney.Subscribe([this] { ShowFreeCoinPanel(); });
     _rowNoMoneyToken = UpgradeItemEvents::OnDontHaveMoney.Subscribe([this] { ShowFreeCoinPanel(); });
     _coinsToken = Widgets::FreeCoinWidget::OnGoldEarned.Subscribe([](int amount) {
         GameManager* gm = GameManager::Instance;
@@ -125,6 +127,7 @@ void ArcadeIdlePanel::HideFreeCoinPanel() {
 
 void ArcadeIdlePanel::OnDestroy() {
     UpgradeArea::OnPlayerNeedMoney.Unsubscribe(_areaNoMoneyToken);
+    BuildableArea::OnPlayerNeedMoney.Unsubscribe(_siteNoMoneyToken);
     UpgradeItemEvents::OnDontHaveMoney.Unsubscribe(_rowNoMoneyToken);
     Widgets::FreeCoinWidget::OnGoldEarned.Unsubscribe(_coinsToken);
     ArcadeIdleCurrency::OnMoneyHeldChanged.Unsubscribe(_moneyToken);

@@ -60,7 +60,7 @@ private:
     engine::RectTransform* _knob = nullptr;
     float _time = 0.0f;
     engine::EventToken _moneyToken, _rewardToken, _packToken;
-    engine::EventToken _areaNoMoneyToken, _rowNoMoneyToken, _coinsToken;
+    engine::EventToken _areaNoMoneyToken, _siteNoMoneyToken, _rowNoMoneyToken, _coinsToken;
 };
 
 } // namespace Game::UI::Panels
