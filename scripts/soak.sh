@@ -2,7 +2,9 @@
 # Long autoplay runs, not part of the test suite:
 #   scripts/soak.sh [LEVELS]          the release build plays LEVELS levels (default 10000) in one
 #                                     process with the smart bot, printing resident memory, live
-#                                     objects, tweens and listeners every hundred levels
+#                                     objects, tweens and listeners every hundred levels, and the
+#                                     levels won and lost, factory visits, error lines and the most
+#                                     memory resident so far every thousand
 #   scripts/soak.sh --asan [LEVELS]   the asan-ubsan build plays LEVELS levels (default 100)
 # Each run uses a fresh data folder of its own.
 set -eu

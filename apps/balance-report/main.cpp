@@ -25,6 +25,7 @@
 #include "content/GameContent.h"
 #include "persistence/RemoteConfigValues.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "tools/autoplay/AutoplaySession.h"
 #include "tools/autoplay/BalanceReport.h"
 #include "tools/autoplay/HeadlessGame.h"
@@ -85,24 +86,6 @@ std::string PlayOrder(const std::string& full) {
     return ids.empty() ? full : full + "," + ids.back();
 }
 
-LevelRecord Play(const std::shared_ptr<const Game::GameContent>& content, const std::string& order,
-                 const Task& t) {
-    HeadlessGame::FreshStores(t.level);
-    Game::RemoteConfigValues::levelOrder = order;
-    HeadlessGame game(content, t.seed);
-    engine::HeadlessHost& host = game.host();
-    AutoplaySession session(t.bot, t.seed, host.input(), [&host] { host.Step(); });
-    session.maxFramesPerLevel = 60 * 300;
-    session.untilResult = true; // the table needs the result only
-    if (!session.WaitForMenu()) {
-        LevelRecord r;
-        r.played = t.level;
-        r.stuck = true;
-        return r;
-    }
-    return session.PlayLevel();
-}
-
 nlohmann::json ToJson(const std::string& bot, uint32_t seed, const LevelRecord& r) {
     return {{"bot", bot},
             {"seed", seed},
@@ -120,6 +103,54 @@ nlohmann::json ToJson(const std::string& bot, uint32_t seed, const LevelRecord& 
             {"hand", r.hand},
             {"enemies", r.enemies},
             {"frames", r.frames}};
+}
+
+// Plays every task of one level. The game is started once, from fresh stores standing on the
+// level, up to its menu; each play then runs in a child process forked from that menu (with the
+// game's random generator seeded by the play's seed), so the start-up is paid once per level.
+// Each play appends its JSON line to `part`; a play that does not come back is written down as
+// stuck.
+void PlayLevelTasks(const std::shared_ptr<const Game::GameContent>& content, const std::string& order,
+                    const std::vector<Task>& tasks, const fs::path& part) {
+    auto append = [&part](const Task& t, const LevelRecord& r) {
+        std::ofstream(part, std::ios::app)
+            << ToJson(AutoplayBot::PolicyName(t.bot), t.seed, r).dump() << "\n";
+    };
+    auto stuck = [&append](const Task& t) {
+        LevelRecord r;
+        r.played = t.level;
+        r.stuck = true;
+        append(t, r);
+    };
+    if (tasks.empty()) return;
+    HeadlessGame::FreshStores(tasks.front().level);
+    Game::RemoteConfigValues::levelOrder = order;
+    HeadlessGame game(content, 1);
+    engine::HeadlessHost& host = game.host();
+    bool onMenu = false;
+    {
+        AutoplaySession waiting(AutoplayBot::Policy::Smart, 1, host.input(), [&host] { host.Step(); });
+        onMenu = waiting.WaitForMenu();
+    }
+    for (const Task& t : tasks) {
+        if (!onMenu) {
+            stuck(t);
+            continue;
+        }
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            engine::Random::InitState(t.seed);
+            AutoplaySession session(t.bot, t.seed, host.input(), [&host] { host.Step(); });
+            session.maxFramesPerLevel = 60 * 300;
+            session.untilResult = true; // the table needs the result only
+            append(t, session.PlayLevel());
+            _exit(0);
+        }
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            stuck(t);
+    }
 }
 
 } // namespace
@@ -187,14 +218,16 @@ int main(int argc, char** argv) {
         }
         if (pid == 0) {
             engine::Log::SetEcho(false);
-            std::ofstream part(out / ("part-" + std::to_string(w) + ".jsonl"), std::ios::trunc);
-            for (size_t i = static_cast<size_t>(w); i < tasks.size(); i += static_cast<size_t>(jobs)) {
-                const Task& t = tasks[i];
-                const LevelRecord r = Play(shared, playOrder, t);
-                part << ToJson(AutoplayBot::PolicyName(t.bot), t.seed, r).dump() << "\n";
-                part.flush();
+            const fs::path part = out / ("part-" + std::to_string(w) + ".jsonl");
+            std::ofstream(part, std::ios::trunc).close();
+            // Levels go round the workers; each worker plays all the tasks of its levels.
+            for (int level = 1 + w; level <= levels; level += jobs) {
+                std::vector<Task> mine;
+                for (const Task& t : tasks)
+                    if (t.level == level) mine.push_back(t);
+                PlayLevelTasks(shared, playOrder, mine, part);
             }
-            _exit(part ? 0 : 1);
+            _exit(fs::exists(part) ? 0 : 1);
         }
         workers.push_back(pid);
     }

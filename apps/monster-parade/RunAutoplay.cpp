@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "game/progression/CurrencyController.h"
 #include "game/runner/PlayerController.h"
 #include "persistence/LevelSaveData.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/tween/Tweens.h"
@@ -109,6 +111,14 @@ void PrintCounters(int level, const Counters& c) {
                 static_cast<double>(c.residentKiB) / 1024.0, c.objects, c.tweens, c.listeners);
 }
 
+// Levels played, won and lost, factory visits, error lines logged and the most memory resident
+// at the end of any level so far.
+void PrintRunCounts(const RunSummary& s, int errors, long maxResidentKiB) {
+    std::printf("run after %d levels: won %d, lost %d, factory visits %d, errors %d, max resident %.1f MiB\n",
+                s.levels, s.won, s.levels - s.won, s.factoryVisits, errors,
+                static_cast<double>(maxResidentKiB) / 1024.0);
+}
+
 std::string ShotName(int index, int level, const std::string& what) {
     char name[96];
     std::snprintf(name, sizeof name, "%05d-level%04d-%s.png", index, level, what.c_str());
@@ -130,16 +140,32 @@ int PlayLevels(const CommandLine& cmd, engine::Input& input, const std::function
         std::fprintf(stderr, "monster-parade: autoplay: the menu did not come\n");
         return 1;
     }
+    // The records are kept for the report only, so a long run holds nothing that grows.
     std::vector<LevelRecord> records;
+    RunSummary summary;
+    long long frames = 0;
+    int errors = 0;
+    long maxResidentKiB = 0;
+    const bool longRun = cmd.levels >= 100;
     const auto start = std::chrono::steady_clock::now();
     int code = 0;
     for (int i = 0; i < cmd.levels; ++i) {
         LevelRecord r = session.PlayLevel();
-        records.push_back(r);
+        Add(summary, r);
+        frames += r.frames;
+        if (!cmd.report.empty()) records.push_back(r);
         std::printf("%s\n", FormatLine(r).c_str());
+        // Long runs print what they hold every hundred levels (and after the first), and the
+        // run's counts every thousand.
+        if (longRun) {
+            errors += engine::Log::Count(engine::Log::Level::Error);
+            engine::Log::Clear();
+            const Counters now = Measure();
+            maxResidentKiB = std::max(maxResidentKiB, now.residentKiB);
+            if (i == 0 || (i + 1) % 100 == 0) PrintCounters(i + 1, now);
+            if ((i + 1) % 1000 == 0) PrintRunCounts(summary, errors, maxResidentKiB);
+        }
         std::fflush(stdout);
-        // Long runs print what they hold every hundred levels (and after the first).
-        if (cmd.levels >= 100 && (i == 0 || (i + 1) % 100 == 0)) PrintCounters(i + 1, Measure());
         if (r.stuck) {
             std::fprintf(stderr, "monster-parade: autoplay: level %d (id %d) did not end; stopping\n",
                          r.played, r.levelId);
@@ -148,10 +174,7 @@ int PlayLevels(const CommandLine& cmd, engine::Input& input, const std::function
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s\n", FormatSummary(Summarize(records)).c_str());
-    long long frames = 0;
-    for (const LevelRecord& r : records)
-        frames += r.frames;
+    std::printf("%s\n", FormatSummary(summary).c_str());
     std::printf("autoplay: %lld frames (%.1f s of game time) in %.2f s\n", frames,
                 static_cast<double>(frames) / 60.0, seconds);
     if (!cmd.report.empty() && !WriteWhole(cmd.report, ReportJson(cmd.bot, cmd.seed, records))) {

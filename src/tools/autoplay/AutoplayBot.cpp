@@ -96,6 +96,7 @@ void AutoplayBot::Frame(engine::Input& input) {
         if (state == GameState::FinishFail) ++_lostInARow;
         if (state == GameState::FinishSuccess) _lostInARow = 0;
         _state = state;
+        _watchingVideo = false;
         _stateFrame = _frame;
         _handReadyFrame = -1;
         _placements = 0;
@@ -113,7 +114,8 @@ void AutoplayBot::Frame(engine::Input& input) {
 
     if (!_fingers.Busy() && _frame >= _waitUntil) {
         if (engine::Button* close = _buttons.AdCloseButton()) {
-            Tap(CentreOf(close), 20);
+            // An advertisement it did not ask for is closed; a video it asked for is watched.
+            if (!_watchingVideo) Tap(CentreOf(close), 20);
         } else {
             switch (state) {
             case GameState::Menu:
@@ -148,7 +150,10 @@ void AutoplayBot::OnLeave(GameState state) {
     if (_frame - _stateFrame < 100) return;
     // A level lost again and again is passed for a rewarded video, as a player would.
     if (state == GameState::FinishFail && _lostInARow >= kLossesBeforePass)
-        if (engine::Button* pass = _buttons.PassLostLevelButton()) return Tap(CentreOf(pass), 60);
+        if (engine::Button* pass = _buttons.PassLostLevelButton()) {
+            _watchingVideo = true;
+            return Tap(CentreOf(pass), 60);
+        }
     if (engine::Button* b = _buttons.LeaveButton(state)) Tap(CentreOf(b), 60);
 }
 

@@ -58,6 +58,7 @@ private:
     int _handReadyFrame = -1;
     int _placements = 0;
     int _lostInARow = 0;
+    bool _watchingVideo = false;
 };
 
 } // namespace Game::Autoplay

@@ -6,21 +6,24 @@
 
 namespace Game::Autoplay {
 
+void Add(RunSummary& s, const LevelRecord& r) {
+    ++s.levels;
+    s.won += r.won && !r.stuck ? 1 : 0;
+    s.lanesWon += r.lanesWon;
+    s.goldCollected += r.goldCollected;
+    s.goldSpent += r.goldSpent;
+    s.cardsTaken += r.cardsTaken;
+    s.merges += r.merges;
+    s.gems += r.gems;
+    s.factoryVisits += r.factoryVisit ? 1 : 0;
+    s.arcadeMoney += r.arcadeMoney;
+    s.stuck += r.stuck ? 1 : 0;
+}
+
 RunSummary Summarize(const std::vector<LevelRecord>& records) {
     RunSummary s;
-    for (const LevelRecord& r : records) {
-        ++s.levels;
-        s.won += r.won && !r.stuck ? 1 : 0;
-        s.lanesWon += r.lanesWon;
-        s.goldCollected += r.goldCollected;
-        s.goldSpent += r.goldSpent;
-        s.cardsTaken += r.cardsTaken;
-        s.merges += r.merges;
-        s.gems += r.gems;
-        s.factoryVisits += r.factoryVisit ? 1 : 0;
-        s.arcadeMoney += r.arcadeMoney;
-        s.stuck += r.stuck ? 1 : 0;
-    }
+    for (const LevelRecord& r : records)
+        Add(s, r);
     return s;
 }
 

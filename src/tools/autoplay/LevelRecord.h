@@ -46,6 +46,8 @@ struct RunSummary {
     int stuck = 0;
 };
 
+// Counts one more level into the summary.
+void Add(RunSummary& s, const LevelRecord& r);
 RunSummary Summarize(const std::vector<LevelRecord>& records);
 
 // One line per level for the console.

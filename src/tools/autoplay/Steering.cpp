@@ -185,7 +185,7 @@ void Steering::Release(engine::Input& input) {
 
 void Steering::Frame(engine::Input& input, PlayerController* runner) {
     if (!runner) return Release(input);
-    if (runner != _runner) {
+    if (_runner.Get() != runner) {
         Scan(runner);
         _sincePlan = planEvery; // aim at once
     }

@@ -70,7 +70,8 @@ private:
 
     Policy _policy;
     uint32_t _state;
-    PlayerController* _runner = nullptr;
+    // The runner the road was read for; a handle, since a new runner may take a dead one's address.
+    engine::Ref<PlayerController> _runner;
     std::vector<Thing> _things;
     float _fingerX = 0.0f, _homeY = 0.0f;
     float _target = 0.0f;

@@ -110,3 +110,35 @@ TEST(AutoplayGame, TwentyLevelsFromAFreshStoreAddUpToWhatTheGameStored) {
 }
 
 } // namespace
+
+// A level the bot cannot win is retried, still steering for cards on every try, and after
+// the third loss passed for a rewarded video watched to its end.
+TEST(AutoplayGame, AHopelessLevelIsRetriedThenPassedForAVideo) {
+    auto content = std::make_shared<GameContent>(*Shipped());
+    const int number = 3; // the first level with two lanes
+    LevelData& level = content->levels[static_cast<size_t>(number - 1)];
+    ASSERT_FALSE(level.isTutorial);
+    for (FollowerType& e : level.enemyMonsters)
+        e = FollowerType::JadessaDiamondMerged; // beyond any hand of this road
+    HeadlessGame::FreshStores(number);
+    HeadlessGame game(content, 1);
+    engine::HeadlessHost& host = game.host();
+    AutoplaySession session(AutoplayBot::Policy::Smart, 1, host.input(), [&] { host.Step(); });
+    ASSERT_TRUE(session.WaitForMenu());
+
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const LevelRecord r = session.PlayLevel();
+        ASSERT_FALSE(r.stuck) << FormatLine(r);
+        EXPECT_EQ(r.played, number) << "attempt " << attempt;
+        EXPECT_FALSE(r.won) << "attempt " << attempt;
+        EXPECT_GE(r.cardsTaken, level.finishLaneCount) << "attempt " << attempt << " steered for cards";
+        EXPECT_EQ(Save::LevelSaveData::GetLevel(), attempt < 3 ? number : number + 1)
+            << "after attempt " << attempt;
+    }
+    const auto& events = Analytics::Events();
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const Analytics::Event& e) {
+                                return e.kind == Analytics::Event::Kind::Design && e.name == "FailRewarded";
+                            }),
+              1);
+}
