@@ -12,6 +12,7 @@
 #include "game/arcade/CardProducer.h"
 #include "game/arcade/MergeCardProducer.h"
 #include "game/arcade/ModelProducer.h"
+#include "game/arcade/SellArea.h"
 #include "game/arcade/upgrades/CardProducerUpgrade.h"
 #include "game/arcade/upgrades/DecorTransitionController.h"
 #include "game/arcade/upgrades/DecorUnlockController.h"
@@ -20,6 +21,7 @@
 #include "game/arcade/upgrades/PlayerUpgrade.h"
 #include "game/arcade/upgrades/PlayerUpgradeArea.h"
 #include "game/arcade/upgrades/ScooterUnlocker.h"
+#include "game/arcade/upgrades/SellAreaUpdate.h"
 #include "game/arcade/upgrades/UpgradeArea.h"
 #include "persistence/records/UpgradableSaveData.h"
 #include "persistence/records/UpgradeSave.h"
@@ -359,6 +361,20 @@ void FactoryUpgradesScene::Build(const FactoryLayout& f, Transform* root, Arcade
         case FactoryMachine::Kind::Golden:
             break;
         }
+    }
+
+    // The truck's price board follows the card and figure machines' levels.
+    for (const FactorySeller& seller : f.sellers) {
+        if (!seller.isTruck) continue;
+        Transform* t = root->Find(seller.name);
+        auto* truck = t ? t->GetComponent<SellArea>() : nullptr;
+        if (!truck) continue;
+        auto* board = Object("PriceBoard", t)->AddComponent<SellAreaUpdate>();
+        board->truck = truck;
+        board->cardProducer =
+            dynamic_cast<CardProducerUpgrade*>(controller->upgradableList[UpgradeType::CardLevel]);
+        board->modelProducer =
+            dynamic_cast<ModelProducerUpgrade*>(controller->upgradableList[UpgradeType::ModelLevel]);
     }
 
     // The scooter's area.

@@ -19,6 +19,8 @@
 #include "game/arcade/IdleCard.h"
 #include "game/arcade/MergeCardProducer.h"
 #include "game/arcade/ModelProducer.h"
+#include "game/arcade/SellArea.h"
+#include "game/arcade/sites/GenericInGameResourceUI.h"
 #include "game/arcade/upgrades/CardProducerUpgrade.h"
 #include "game/arcade/upgrades/DecorTransitionController.h"
 #include "game/arcade/upgrades/DecorUnlockController.h"
@@ -37,6 +39,7 @@
 namespace {
 
 using namespace Game;
+using Collectables::CollectableType;
 using FactoryTest::FactoryGame;
 
 engine::Transform* Child(FactoryGame& g, std::string_view path) {
@@ -99,6 +102,15 @@ TEST(FactoryUpgrades, EveryTypeTakesEffectAtOnceAndIsSaved) {
         UpgradeItemEvents::OnUpgradeClicked.Raise(c.type);
         EXPECT_TRUE(c.applied()) << ToString(c.type) << " on the same frame";
     }
+    // The truck's board shows what it pays for the machines' products now.
+    auto* board = In<SellArea>(g, "Truck")->inGameResourceUI;
+    ASSERT_NE(board, nullptr);
+    const ArcadeIdleSettings& s = CurrentArcadeSettings();
+    EXPECT_EQ(board->inGameResourceItemCounts()[CollectableType::Card], s.cardPrices[1]);
+    EXPECT_EQ(board->inGameResourceItemCounts()[CollectableType::Monster], s.monsterPrices[1]);
+    EXPECT_EQ(board->inGameResourceItemCounts()[CollectableType::CardMerged], s.mergePrices[1 + 3 * 1]);
+    EXPECT_EQ(board->inGameResourceItemCounts()[CollectableType::GoldenCard], 2 * s.mergePrices[1 + 3 * 1]);
+
     // A second capacity level: 4 + 2 items per column, 3 columns.
     UpgradeItemEvents::OnUpgradeClicked.Raise(UpgradeType::PlayerCapacity);
     EXPECT_EQ(g.carrier()->capacity(), 18);
