@@ -169,10 +169,12 @@ FactoryStateJournal::State FactoryStateJournal::Live(const FactoryLayout& f) {
         // Samples on their way into the machine still count as the input's.
         int input = (p->collectableStackPoint ? p->collectableStackPoint->CollectableCount() : 0);
         if (auto* merge = dynamic_cast<MergeCardProducer*>(p)) {
-            s[m.name + std::string(PlayerPrefKeys::Sample)] = {input};
-            s[m.name + std::string(PlayerPrefKeys::Model)] = {
-                merge->collectableStackPointModel ? merge->collectableStackPointModel->CollectableCount()
-                                                  : 0};
+            // A merge started at the restore has taken one card and one figure.
+            const int merging = merge->isProducing() ? 1 : 0;
+            const int figures =
+                merge->collectableStackPointModel ? merge->collectableStackPointModel->CollectableCount() : 0;
+            s[m.name + std::string(PlayerPrefKeys::Sample)] = {input + merging};
+            s[m.name + std::string(PlayerPrefKeys::Model)] = {figures + merging};
         } else {
             s[m.name + std::string(PlayerPrefKeys::Sample)] = {input + p->consumedInFlight()};
             s[m.name + std::string(PlayerPrefKeys::ItemCount)] = {
