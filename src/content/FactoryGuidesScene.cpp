@@ -217,7 +217,7 @@ ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root,
     const float halfWidth =
         0.5f * kLabelSize * engine::TextLabel::kEstimatedAdvance * static_cast<float>(s.label.size());
     const float localX = w.at.x - root->position().x;
-    const float limit = std::max(0.0f, f.floorSize.x * 0.5f - 4.0f - halfWidth);
+    const float limit = std::max(0.0f, f.floorSize.x * 0.5f - 4.5f - halfWidth);
     const float shift = std::clamp(localX, -limit, limit) - localX;
     Transform* label =
         Label(art.kit, "Label", go->transform(), s.label, kLabelSize, {shift, 2.75f, 0.0f}, Hex("#FFE27A"))
@@ -293,7 +293,7 @@ void MakeRewardedPack(const FactoryLayout& f, ArtKit& kit, Transform* root) {
     auto* pack = go->AddComponent<RewardedPack>();
     // The pad the player stands on to be offered the crate.
     GameObject* padObject = Object("Pad", go->transform());
-    pack->collider = Box(padObject, {2.4f, 1.2f, 2.4f}, {0, 0.6f, 0});
+    pack->collider = Box(padObject, {2.8f, 1.2f, 2.8f}, {0, 0.6f, 0});
     pack->triggerEventSender = padObject->AddComponent<TriggerEventSender>();
 
     // The crate: its base stays while the samples are picked up; the closed body hides
@@ -328,6 +328,8 @@ void MakeRewardedPack(const FactoryLayout& f, ArtKit& kit, Transform* root) {
         return m;
     });
     Draw(kit, "Walls", closed->transform(), walls, {}, true);
+    // Solid while closed: the player stands at its side, on the pad.
+    Box(closed, {1.6f, 1.4f, 1.6f}, {0, 0.7f, 0})->SetTrigger(false);
     Label(kit, "Offer", closed->transform(), "FREE x20", 0.42f, {0, 2.0f, 0}, Hex("#FFE27A"));
     // "Open": the crate lands with a squash.
     auto controller = std::make_shared<engine::AnimatorController>("RewardedPack");
@@ -363,7 +365,6 @@ std::shared_ptr<Mesh> MiniWheel() {
     }
     ArtKit::Add(m, MeshBuilder::Cylinder(r + 0.08f, 0.08f, Hex("#8C4A1A"), 32), {0, 0, 0.03f}, {90, 0, 0});
     ArtKit::Add(m, MeshBuilder::Cylinder(0.14f, 0.16f, Hex("#FFC83D"), 16), {0, 0, -0.04f}, {90, 0, 0});
-    ArtKit::Add(m, MeshBuilder::Cone(0.14f, 0.28f, Hex("#E23B3B"), 10), {0, r + 0.12f, -0.06f}, {180, 0, 0});
     m.RecalculateBounds();
     return std::make_shared<Mesh>(std::move(m));
 }
@@ -381,9 +382,19 @@ void MakeWheelPad(const FactoryLayout& f, ArtKit& kit, Transform* root) {
                     {1, 0.5f, 1});
         return m;
     });
-    Draw(kit, "Disc", body->transform(), disc);
+    // The disc stays as the pad's mark; the wheel above it shows while a spin is on offer.
+    Draw(kit, "Disc", go->transform(), disc);
     GameObject* stand = Object("Wheel", body->transform(), {0, 1.55f, 0.2f});
     Draw(kit, "Model", stand->transform(), MiniWheel(), {}, true)
+        ->transform()
+        ->SetLocalRotation(Quaternion::Euler(kFacing - 40.0f, 0, 0));
+    // The pointer stays at the top while the wheel turns.
+    auto pointer = kit.Cached(ArtKit::Key("MiniWheelPointer"), [] {
+        Mesh m("Pointer");
+        ArtKit::Add(m, MeshBuilder::Cone(0.14f, 0.3f, Hex("#E23B3B"), 10), {0, 0.97f, -0.1f}, {180, 0, 0});
+        return m;
+    });
+    Draw(kit, "Pointer", stand->transform(), pointer)
         ->transform()
         ->SetLocalRotation(Quaternion::Euler(kFacing - 40.0f, 0, 0));
     stand->AddComponent<engine::Animator>([] {
@@ -395,11 +406,12 @@ void MakeWheelPad(const FactoryLayout& f, ArtKit& kit, Transform* root) {
         return c;
     }());
     Transform* labels = Object("Labels", go->transform())->transform();
-    pad->availableText = Label(kit, "Available", labels, "FREE SPIN", 0.45f, {0, 2.9f, 0}, Hex("#FFE27A"));
+    pad->availableText = Label(kit, "Available", labels, "FREE SPIN", 0.45f, {0, 3.1f, 0}, Hex("#FFE27A"));
     pad->timeInfoText = Label(kit, "TimeInfo", labels, "NEXT FREE SPIN", 0.3f, {0, 3.0f, 0});
     pad->timeLeftText = Label(kit, "TimeLeft", labels, "", 0.45f, {0, 2.55f, 0}, Hex("#FFE27A"));
-    GameObject* icon = Object("RewardedIcon", labels, {0, 0.35f, -1.25f});
-    icon->transform()->SetLocalRotation(Quaternion::Euler(70.0f, 0, 0));
+    // The video badge sits on the wheel's hub: watch to spin.
+    GameObject* icon = Object("RewardedIcon", labels, {0, 1.55f, -0.12f});
+    icon->transform()->SetLocalRotation(Quaternion::Euler(kFacing - 40.0f, 0, 0));
     auto video = kit.Cached(ArtKit::Key("VideoIcon"), [] {
         Mesh m("VideoIcon");
         ArtKit::Add(m, MeshBuilder::RoundedBox({0.7f, 0.5f, 0.06f}, 0.08f, Hex("#FF5A4E")), {});
@@ -411,7 +423,7 @@ void MakeWheelPad(const FactoryLayout& f, ArtKit& kit, Transform* root) {
     pad->rewardedIcon = icon;
     pad->particleSystem = Confetti(go->transform(), {0, 1.4f, 0});
     pad->collectPoint =
-        MakeSampleStack(f, kit, "Prizes", go->transform(), {-0.6f, 0.0f, -2.6f}, 30, Hex("#FF7A1A"));
+        MakeSampleStack(f, kit, "Prizes", go->transform(), {-0.6f, 0.0f, 1.2f}, 30, Hex("#FF7A1A"));
 }
 
 } // namespace

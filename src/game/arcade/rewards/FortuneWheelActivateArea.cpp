@@ -1,5 +1,6 @@
 #include "game/arcade/rewards/FortuneWheelActivateArea.h"
 
+#include "game/arcade/CollectPoint.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "platform/core/GameObject.h"
@@ -29,10 +30,24 @@ void Show(engine::GameObject* o, bool on) {
 void FortuneWheelActivateArea::Awake() {
     // Any spin of the wheel (this pad's, or the wheel screen's own buttons) rests the pad.
     _spin = FortuneWheelController::OnFortuneWheelActivated.Subscribe([this] { SpinStarted(); });
+    // The prize tray shows while prizes wait on it.
+    if (collectPoint) {
+        _prizeAdded = collectPoint->OnCollected.Subscribe([this] { ShowTray(); });
+        _prizeTaken = collectPoint->OnRemoved.Subscribe([this] { ShowTray(); });
+        ShowTray();
+    }
+}
+
+void FortuneWheelActivateArea::ShowTray() {
+    Show(collectPoint, collectPoint->CollectableCount() > 0);
 }
 
 void FortuneWheelActivateArea::OnDestroy() {
     FortuneWheelController::OnFortuneWheelActivated.Unsubscribe(_spin);
+    if (collectPoint) {
+        collectPoint->OnCollected.Unsubscribe(_prizeAdded);
+        collectPoint->OnRemoved.Unsubscribe(_prizeTaken);
+    }
     _resume.Kill();
 }
 
