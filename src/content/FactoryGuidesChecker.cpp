@@ -93,6 +93,13 @@ bool FactoryGuidesChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) 
             clear(f.machines[i].position, f.machines[i].size, "machines[" + std::to_string(i) + "]");
         for (const FactorySeller& seller : f.sellers)
             clear(seller.position, seller.size, "seller \"" + seller.name + "\"");
+        // Upgrade areas and pads: squares of areaSize.
+        const engine::Vector2 square{f.upgrades.areaSize - 0.6f, f.upgrades.areaSize - 0.6f};
+        for (const FactoryLevelArea& a : f.upgrades.levelAreas)
+            clear(a.position, square, "the upgrade area \"" + a.name + "\"");
+        for (const FactoryUpgradePad& p : f.upgrades.pads)
+            clear(p.position, square, "the upgrade pad \"" + p.name + "\"");
+        if (f.upgrades.hasScooter) clear(f.upgrades.scooter.position, square, "the scooter area");
     };
     spot(f.rewards.rewardedPack, "rewardedPack.position");
     spot(f.rewards.wheelPad, "wheelPad.position");

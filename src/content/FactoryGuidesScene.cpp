@@ -210,7 +210,7 @@ ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root,
     Transform* ringScale = Object("Scale", ring)->transform();
     Draw(art.kit, "Ring", ringScale, art.ring);
     Draw(art.kit, "Glow", ringScale, art.glow, {}, false, art.kit.glassMaterial());
-    Transform* arrow = Object("Arrow", go->transform(), {0.0f, 1.3f, 0.0f})->transform();
+    Transform* arrow = Object("Arrow", go->transform(), {0.0f, 1.1f, 0.0f})->transform();
     Draw(art.kit, "Model", arrow, art.arrow)->transform()->SetLocalRotation(Quaternion::Euler(kFacing, 0, 0));
     // The label above the arrow, kept over the floor's middle part so the camera never cuts it.
     constexpr float kLabelSize = 0.42f;
@@ -220,7 +220,7 @@ ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root,
     const float limit = std::max(0.0f, f.floorSize.x * 0.5f - 4.5f - halfWidth);
     const float shift = std::clamp(localX, -limit, limit) - localX;
     Transform* label =
-        Label(art.kit, "Label", go->transform(), s.label, kLabelSize, {shift, 2.75f, 0.0f}, Hex("#FFE27A"))
+        Label(art.kit, "Label", go->transform(), s.label, kLabelSize, {shift, 2.4f, 0.0f}, Hex("#FFE27A"))
             ->transform();
     auto* hint = go->AddComponent<TutorialHint>();
     hint->arrow = arrow;
@@ -293,7 +293,7 @@ void MakeRewardedPack(const FactoryLayout& f, ArtKit& kit, Transform* root) {
     auto* pack = go->AddComponent<RewardedPack>();
     // The pad the player stands on to be offered the crate.
     GameObject* padObject = Object("Pad", go->transform());
-    pack->collider = Box(padObject, {2.8f, 1.2f, 2.8f}, {0, 0.6f, 0});
+    pack->collider = Box(padObject, {2.6f, 1.2f, 2.6f}, {0, 0.6f, 0});
     pack->triggerEventSender = padObject->AddComponent<TriggerEventSender>();
 
     // The crate: its base stays while the samples are picked up; the closed body hides
@@ -330,7 +330,7 @@ void MakeRewardedPack(const FactoryLayout& f, ArtKit& kit, Transform* root) {
     Draw(kit, "Walls", closed->transform(), walls, {}, true);
     // Solid while closed: the player stands at its side, on the pad.
     Box(closed, {1.6f, 1.4f, 1.6f}, {0, 0.7f, 0})->SetTrigger(false);
-    Label(kit, "Offer", closed->transform(), "FREE x20", 0.42f, {0, 2.0f, 0}, Hex("#FFE27A"));
+    Label(kit, "Offer", closed->transform(), "FREE x20", 0.42f, {0, 1.8f, 0}, Hex("#FFE27A"));
     // "Open": the crate lands with a squash.
     auto controller = std::make_shared<engine::AnimatorController>("RewardedPack");
     auto idle = engine::AnimationClip::Create("Idle", 1.0f, true);
@@ -423,7 +423,7 @@ void MakeWheelPad(const FactoryLayout& f, ArtKit& kit, Transform* root) {
     pad->rewardedIcon = icon;
     pad->particleSystem = Confetti(go->transform(), {0, 1.4f, 0});
     pad->collectPoint =
-        MakeSampleStack(f, kit, "Prizes", go->transform(), {-0.6f, 0.0f, 1.2f}, 30, Hex("#FF7A1A"));
+        MakeSampleStack(f, kit, "Prizes", go->transform(), {-2.4f, 0.0f, -0.6f}, 30, Hex("#FF7A1A"));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ bool Shown(const engine::GameObject* o) {
 
 // Stands on the crate's pad until the panel offers the video, then presses its button.
 void AskForTheCrate(FactoryGame& g) {
-    g.Teleport(Pack()->transform()->position() + Vector3(0.0f, 0.0f, -1.25f)); // beside the crate
+    g.Teleport(Pack()->transform()->position() + Vector3(0.0f, 0.0f, -1.2f)); // beside the crate
     g.host->RunUntil([] { return ArcadePanel()->rewardPackPanel->activeSelf(); }, 120);
     ASSERT_TRUE(ArcadePanel()->rewardPackPanel->activeSelf());
     ArcadePanel()->rewardPackButton->onClick.Raise();
