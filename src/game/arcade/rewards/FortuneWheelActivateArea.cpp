@@ -52,6 +52,7 @@ void FortuneWheelActivateArea::OnDestroy() {
 }
 
 void FortuneWheelActivateArea::OnEnable() {
+    _storedRead = false;
     // The check runs at once and then every second while the pad is enabled.
     if (!_paused) CheckAvailability();
 }
@@ -73,8 +74,14 @@ void FortuneWheelActivateArea::Update() {
 
 void FortuneWheelActivateArea::UpdateArea() {
     ZeltoSDKManager* ads = Ads();
+    const FortuneWheelController::DateTime now = clock();
+    // The stored spins change only when the wheel spins: read once, not every second.
+    if (!_storedRead) {
+        _stored = FortuneWheelController::ReadStoredSpins(now);
+        _storedRead = true;
+    }
     const FortuneWheelController::Availability a =
-        FortuneWheelController::ScheduleAt(clock(), ads && ads->HasRewarded());
+        FortuneWheelController::ScheduleFrom(_stored, now, ads && ads->HasRewarded());
     _isFreeSpinAvailable = a.freeSpin;
     _isRewardedSpinAvailable = !a.freeSpin && a.rewardedSpin;
     if (!a.freeSpin && timeLeftText && a.secondsLeft != _shownSeconds) {
@@ -108,6 +115,7 @@ void FortuneWheelActivateArea::Activate() {
     _isActive = false;
     if (_paused) return;
     // Read the schedule afresh: the period may have ended since the last check.
+    _storedRead = false;
     CheckAvailability();
     if (!_isFreeSpinAvailable && !_isRewardedSpinAvailable) return;
     // The wheel screen spins what is due: a free spin stores its date and offers the
@@ -116,6 +124,7 @@ void FortuneWheelActivateArea::Activate() {
 }
 
 void FortuneWheelActivateArea::SpinStarted() {
+    _storedRead = false;
     if (particleSystem) particleSystem->Play();
     DeactivateForSeconds(kHiddenSeconds);
 }
@@ -130,6 +139,7 @@ void FortuneWheelActivateArea::DeactivateForSeconds(float delay) {
                   FortuneWheelActivateArea* pad = self.Get();
                   if (!pad) return;
                   pad->_paused = false;
+                  pad->_storedRead = false;
                   pad->CheckAvailability();
               }).SetTarget(this);
 }

@@ -75,6 +75,8 @@ private:
     bool _asked = false; // this pad asked for the spin that is starting
     float _checkTimer = 0.0f;
     int _shownSeconds = -1;
+    FortuneWheelController::StoredSpins _stored;
+    bool _storedRead = false;
     engine::Tween _resume;
     engine::EventToken _spin, _prizeAdded, _prizeTaken;
 };

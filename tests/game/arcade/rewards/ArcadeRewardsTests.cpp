@@ -225,14 +225,15 @@ TEST(FortuneWheelPad, FreeSpinThenCountdownAcrossClockChanges) {
 TEST(FortuneWheelPad, RewardedSpinOnlyForAWatchedVideoAndPrizesPayIntoTheFactory) {
     using namespace std::chrono;
     FactoryGame g;
-    ASSERT_TRUE(g.EnterVisit(1));
-    FortuneWheelActivateArea* pad = Pad();
+    // An earlier session spun for free 10 s ago.
     const system_clock::time_point start =
         time_point_cast<seconds>(system_clock::now()); // dates are stored to the second
-    system_clock::time_point now = start;
-    pad->clock = [&now] { return now; };
     PlayerPrefKeys::SetLastWheelSpinDate(start - seconds(10));
     PlayerPrefKeys::SetRewardedSpinAvailable(true);
+    ASSERT_TRUE(g.EnterVisit(1));
+    FortuneWheelActivateArea* pad = Pad();
+    system_clock::time_point now = start;
+    pad->clock = [&now] { return now; };
     pad->UpdateArea();
     ASSERT_TRUE(pad->isRewardedSpinAvailable());
     UI::Panels::FortuneWheelPanel* panel = WheelPanel();
