@@ -17,10 +17,13 @@
 #include "game/arcade/guides/ArcadeCollectTutorial.h"
 #include "game/arcade/guides/ArcadeSendTutorial.h"
 #include "game/arcade/guides/ArcadeTutorialController.h"
+#include "game/arcade/guides/ArcadeUnlockTutorial.h"
+#include "game/arcade/guides/BandTutorial.h"
 #include "game/arcade/guides/TutorialHint.h"
 #include "game/arcade/rewards/FortuneWheelActivateArea.h"
 #include "game/arcade/rewards/RewardedPack.h"
 #include "game/arcade/rewards/TriggerEventSender.h"
+#include "game/arcade/sites/BuildableArea.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -147,6 +150,43 @@ Watched Around(engine::Component* object, Transform* area) {
     return w;
 }
 
+// The hint's look on its object: a breathing ring, a bouncing arrow and the label.
+// frontOffset > 0 lays the label on the floor that far in front (towards the camera) instead,
+// for hints over a site, whose board already stands above it.
+void DecorateHint(GuideArt& art, const FactoryLayout& f, Transform* root, GameObject* go,
+                  const std::string& text, float radius, float frontOffset = 0.0f) {
+    Transform* ring = Object("Ring", go->transform())->transform();
+    ring->SetLocalScale({radius, 1.0f, radius});
+    Transform* ringScale = Object("Scale", ring)->transform();
+    Draw(art.kit, "Ring", ringScale, art.ring);
+    Draw(art.kit, "Glow", ringScale, art.glow, {}, false, art.kit.glassMaterial());
+    Transform* arrow = Object("Arrow", go->transform(), {0.0f, 1.1f, 0.0f})->transform();
+    Draw(art.kit, "Model", arrow, art.arrow)->transform()->SetLocalRotation(Quaternion::Euler(kFacing, 0, 0));
+    // Kept over the floor's middle part so the camera never cuts it; a long label is set smaller.
+    const float size = text.size() > 16 ? 0.34f : 0.42f;
+    const float halfWidth =
+        0.5f * size * engine::TextLabel::kEstimatedAdvance * static_cast<float>(text.size());
+    const float localX = go->transform()->position().x - root->position().x;
+    // A label up in the air is seen from further off-centre than one on the floor.
+    const float margin = frontOffset > 0.0f ? 2.5f : 4.5f;
+    const float limit = std::max(0.0f, f.floorSize.x * 0.5f - margin - halfWidth);
+    const float shift = std::clamp(localX, -limit, limit) - localX;
+    Transform* label = nullptr;
+    if (frontOffset > 0.0f) {
+        label =
+            Label(art.kit, "Label", go->transform(), text, size, {shift, 0.06f, -frontOffset}, Hex("#FFE27A"))
+                ->transform();
+        label->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    } else {
+        label = Label(art.kit, "Label", go->transform(), text, size, {shift, 2.4f, 0.0f}, Hex("#FFE27A"))
+                    ->transform();
+    }
+    auto* hint = go->AddComponent<TutorialHint>();
+    hint->arrow = arrow;
+    hint->ring = ringScale;
+    hint->label = label;
+}
+
 // The step's object: a hint (ring, glow, bouncing arrow, label) over the watched point.
 ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root, const FactoryTutorialStep& s,
                          size_t index) {
@@ -162,8 +202,11 @@ ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root,
         if (Transform* coins = owner->transform()->Find("Coins")) return coins->GetComponent<CollectPoint>();
         return nullptr;
     };
-    GameObject* go = GameObject::Create(
-        "Tutorial" + std::to_string(index) + "_" + FactoryTutorialStep::KindName(s.kind), root);
+    // A site's hint lives on the site, so it shows only once the site is revealed.
+    auto* site = owner && s.kind == Kind::Unlock ? owner->GetComponent<BuildableArea>() : nullptr;
+    GameObject* go =
+        GameObject::Create("Tutorial" + std::to_string(index) + "_" + FactoryTutorialStep::KindName(s.kind),
+                           site ? site->transform() : root);
     ArcadeTutorial* step = nullptr;
     switch (s.kind) {
     case Kind::Collect:
@@ -196,8 +239,14 @@ ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root,
         w = Around(c->truckSell, c->truckSell ? c->truckSell->transform() : nullptr);
         break;
     }
-    case Kind::Unlock:
-        break; // built with the building sites
+    case Kind::Unlock: {
+        auto* c = go->AddComponent<ArcadeUnlockTutorial>();
+        c->buildableArea = site;
+        step = c;
+        w = Around(site, site ? site->transform() : nullptr);
+        w.radius = 1.3f;
+        break;
+    }
     }
     if (!w.object) {
         engine::Log::Error("Tutorial step watches nothing: " + target);
@@ -205,35 +254,12 @@ ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root,
         return step;
     }
     go->transform()->SetPosition(w.at);
-    Transform* ring = Object("Ring", go->transform())->transform();
-    ring->SetLocalScale({w.radius, 1.0f, w.radius});
-    Transform* ringScale = Object("Scale", ring)->transform();
-    Draw(art.kit, "Ring", ringScale, art.ring);
-    Draw(art.kit, "Glow", ringScale, art.glow, {}, false, art.kit.glassMaterial());
-    Transform* arrow = Object("Arrow", go->transform(), {0.0f, 1.1f, 0.0f})->transform();
-    Draw(art.kit, "Model", arrow, art.arrow)->transform()->SetLocalRotation(Quaternion::Euler(kFacing, 0, 0));
-    // The label above the arrow, kept over the floor's middle part so the camera never cuts it.
-    constexpr float kLabelSize = 0.42f;
-    const float halfWidth =
-        0.5f * kLabelSize * engine::TextLabel::kEstimatedAdvance * static_cast<float>(s.label.size());
-    const float localX = w.at.x - root->position().x;
-    const float limit = std::max(0.0f, f.floorSize.x * 0.5f - 4.5f - halfWidth);
-    const float shift = std::clamp(localX, -limit, limit) - localX;
-    Transform* label =
-        Label(art.kit, "Label", go->transform(), s.label, kLabelSize, {shift, 2.4f, 0.0f}, Hex("#FFE27A"))
-            ->transform();
-    auto* hint = go->AddComponent<TutorialHint>();
-    hint->arrow = arrow;
-    hint->ring = ringScale;
-    hint->label = label;
+    const FactorySite* siteLayout = site ? f.sites.Find(s.target) : nullptr;
+    DecorateHint(art, f, root, go, s.label, w.radius, siteLayout ? siteLayout->size.y * 0.5f + 0.45f : 0.0f);
     return step;
 }
 
 // --- rewards ---------------------------------------------------------------------------
-
-struct RewardArt {
-    ArtKit kit;
-};
 
 CollectPoint* MakeSampleStack(const FactoryLayout& f, ArtKit& kit, const char* name, Transform* parent,
                               Vector3 corner, int maxSize, Color rim) {
@@ -435,6 +461,18 @@ void FactoryGuidesScene::Build(const FactoryLayout& f, Transform* root) {
         for (size_t i = 0; i < f.tutorial.steps.size(); ++i)
             controller->arcadeTutorials.push_back(MakeStep(*art, f, root, f.tutorial.steps[i], i));
     }
+    // The band hint rides on its site: shown with it, off for good once it is built.
+    if (!f.tutorial.band.site.empty())
+        if (Transform* t = root->Find(f.tutorial.band.site))
+            if (auto* site = t->GetComponent<BuildableArea>()) {
+                std::shared_ptr<GuideArt> art = MakeGuideArt();
+                GameObject* go = GameObject::Create("BandTutorial", t);
+                auto* band = go->AddComponent<BandTutorial>();
+                band->buildableArea = site;
+                const FactorySite* layout = f.sites.Find(f.tutorial.band.site);
+                DecorateHint(*art, f, root, go, f.tutorial.band.label, 1.3f,
+                             layout ? layout->size.y * 0.5f + 0.45f : 0.0f);
+            }
     ArtKit kit;
     if (f.rewards.rewardedPack.present) MakeRewardedPack(f, kit, root);
     if (f.rewards.wheelPad.present) MakeWheelPad(f, kit, root);
