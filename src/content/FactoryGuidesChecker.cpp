@@ -70,13 +70,17 @@ bool FactoryGuidesChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) 
                 error(target, kind + " watches the truck: \"" + s.target + "\" is not the truck's name");
             break;
         case Kind::Unlock:
-            error(target,
-                  kind + " watches a building site: the floor has no site named \"" + s.target + "\"");
+            if (!f.sites.Find(s.target))
+                error(target, kind + " watches a building site: there is no site named \"" + s.target + "\"");
             break;
         }
     }
-    if (!f.tutorial.band.site.empty())
-        error("tutorial.band.site", "the floor has no building site named \"" + f.tutorial.band.site + "\"");
+    const FactoryBandHint& band = f.tutorial.band;
+    if (!band.site.empty() && !f.sites.Find(band.site))
+        error("tutorial.band.site", "there is no building site named \"" + band.site + "\"");
+    if (!band.site.empty() && band.label.empty()) error("tutorial.band.label", "a hint needs a label");
+    if (Characters(band.label) > kMaxLabel)
+        error("tutorial.band.label", "longer than " + std::to_string(kMaxLabel) + " characters");
 
     // The reward pads: on the floor, with room around them.
     const float hx = f.floorSize.x * 0.5f - 1.0f, hz = f.floorSize.y * 0.5f - 1.0f;
@@ -93,6 +97,15 @@ bool FactoryGuidesChecker::Check(const FactoryLayout& f, ContentDiagnostics& d) 
             clear(f.machines[i].position, f.machines[i].size, "machines[" + std::to_string(i) + "]");
         for (const FactorySeller& seller : f.sellers)
             clear(seller.position, seller.size, "seller \"" + seller.name + "\"");
+        // Upgrade areas and pads: squares of areaSize.
+        const engine::Vector2 square{f.upgrades.areaSize - 0.6f, f.upgrades.areaSize - 0.6f};
+        for (const FactoryLevelArea& a : f.upgrades.levelAreas)
+            clear(a.position, square, "the upgrade area \"" + a.name + "\"");
+        for (const FactoryUpgradePad& p : f.upgrades.pads)
+            clear(p.position, square, "the upgrade pad \"" + p.name + "\"");
+        if (f.upgrades.hasScooter) clear(f.upgrades.scooter.position, square, "the scooter area");
+        for (const FactorySite& site : f.sites.areas)
+            clear(site.position, site.size, "the building site \"" + site.name + "\"");
     };
     spot(f.rewards.rewardedPack, "rewardedPack.position");
     spot(f.rewards.wheelPad, "wheelPad.position");

@@ -55,7 +55,7 @@ void FactoryGuidesLoader::Read(const Json& doc, ContentReader& r, FactoryLayout&
         r.OnlyKeys(*band, "tutorial.band", {"site", "label", "note"});
         r.Note(*band, "tutorial.band");
         r.String(*band, "tutorial.band", "site", out.tutorial.band.site);
-        r.String(*band, "tutorial.band", "label", out.tutorial.band.label, false);
+        r.String(*band, "tutorial.band", "label", out.tutorial.band.label);
     }
 }
 

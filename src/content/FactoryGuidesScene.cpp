@@ -17,10 +17,13 @@
 #include "game/arcade/guides/ArcadeCollectTutorial.h"
 #include "game/arcade/guides/ArcadeSendTutorial.h"
 #include "game/arcade/guides/ArcadeTutorialController.h"
+#include "game/arcade/guides/ArcadeUnlockTutorial.h"
+#include "game/arcade/guides/BandTutorial.h"
 #include "game/arcade/guides/TutorialHint.h"
 #include "game/arcade/rewards/FortuneWheelActivateArea.h"
 #include "game/arcade/rewards/RewardedPack.h"
 #include "game/arcade/rewards/TriggerEventSender.h"
+#include "game/arcade/sites/BuildableArea.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -147,6 +150,43 @@ Watched Around(engine::Component* object, Transform* area) {
     return w;
 }
 
+// The hint's look on its object: a breathing ring, a bouncing arrow and the label.
+// frontOffset > 0 lays the label on the floor that far in front (towards the camera) instead,
+// for hints over a site, whose board already stands above it.
+void DecorateHint(GuideArt& art, const FactoryLayout& f, Transform* root, GameObject* go,
+                  const std::string& text, float radius, float frontOffset = 0.0f) {
+    Transform* ring = Object("Ring", go->transform())->transform();
+    ring->SetLocalScale({radius, 1.0f, radius});
+    Transform* ringScale = Object("Scale", ring)->transform();
+    Draw(art.kit, "Ring", ringScale, art.ring);
+    Draw(art.kit, "Glow", ringScale, art.glow, {}, false, art.kit.glassMaterial());
+    Transform* arrow = Object("Arrow", go->transform(), {0.0f, 1.1f, 0.0f})->transform();
+    Draw(art.kit, "Model", arrow, art.arrow)->transform()->SetLocalRotation(Quaternion::Euler(kFacing, 0, 0));
+    // Kept over the floor's middle part so the camera never cuts it; a long label is set smaller.
+    const float size = text.size() > 16 ? 0.34f : 0.42f;
+    const float halfWidth =
+        0.5f * size * engine::TextLabel::kEstimatedAdvance * static_cast<float>(text.size());
+    const float localX = go->transform()->position().x - root->position().x;
+    // A label up in the air is seen from further off-centre than one on the floor.
+    const float margin = frontOffset > 0.0f ? 2.5f : 4.5f;
+    const float limit = std::max(0.0f, f.floorSize.x * 0.5f - margin - halfWidth);
+    const float shift = std::clamp(localX, -limit, limit) - localX;
+    Transform* label = nullptr;
+    if (frontOffset > 0.0f) {
+        label =
+            Label(art.kit, "Label", go->transform(), text, size, {shift, 0.06f, -frontOffset}, Hex("#FFE27A"))
+                ->transform();
+        label->SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    } else {
+        label = Label(art.kit, "Label", go->transform(), text, size, {shift, 2.4f, 0.0f}, Hex("#FFE27A"))
+                    ->transform();
+    }
+    auto* hint = go->AddComponent<TutorialHint>();
+    hint->arrow = arrow;
+    hint->ring = ringScale;
+    hint->label = label;
+}
+
 // The step's object: a hint (ring, glow, bouncing arrow, label) over the watched point.
 ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root, const FactoryTutorialStep& s,
                          size_t index) {
@@ -162,8 +202,11 @@ ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root,
         if (Transform* coins = owner->transform()->Find("Coins")) return coins->GetComponent<CollectPoint>();
         return nullptr;
     };
-    GameObject* go = GameObject::Create(
-        "Tutorial" + std::to_string(index) + "_" + FactoryTutorialStep::KindName(s.kind), root);
+    // A site's hint lives on the site, so it shows only once the site is revealed.
+    auto* site = owner && s.kind == Kind::Unlock ? owner->GetComponent<BuildableArea>() : nullptr;
+    GameObject* go =
+        GameObject::Create("Tutorial" + std::to_string(index) + "_" + FactoryTutorialStep::KindName(s.kind),
+                           site ? site->transform() : root);
     ArcadeTutorial* step = nullptr;
     switch (s.kind) {
     case Kind::Collect:
@@ -196,8 +239,14 @@ ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root,
         w = Around(c->truckSell, c->truckSell ? c->truckSell->transform() : nullptr);
         break;
     }
-    case Kind::Unlock:
-        break; // built with the building sites
+    case Kind::Unlock: {
+        auto* c = go->AddComponent<ArcadeUnlockTutorial>();
+        c->buildableArea = site;
+        step = c;
+        w = Around(site, site ? site->transform() : nullptr);
+        w.radius = 1.3f;
+        break;
+    }
     }
     if (!w.object) {
         engine::Log::Error("Tutorial step watches nothing: " + target);
@@ -205,35 +254,12 @@ ArcadeTutorial* MakeStep(GuideArt& art, const FactoryLayout& f, Transform* root,
         return step;
     }
     go->transform()->SetPosition(w.at);
-    Transform* ring = Object("Ring", go->transform())->transform();
-    ring->SetLocalScale({w.radius, 1.0f, w.radius});
-    Transform* ringScale = Object("Scale", ring)->transform();
-    Draw(art.kit, "Ring", ringScale, art.ring);
-    Draw(art.kit, "Glow", ringScale, art.glow, {}, false, art.kit.glassMaterial());
-    Transform* arrow = Object("Arrow", go->transform(), {0.0f, 1.3f, 0.0f})->transform();
-    Draw(art.kit, "Model", arrow, art.arrow)->transform()->SetLocalRotation(Quaternion::Euler(kFacing, 0, 0));
-    // The label above the arrow, kept over the floor's middle part so the camera never cuts it.
-    constexpr float kLabelSize = 0.42f;
-    const float halfWidth =
-        0.5f * kLabelSize * engine::TextLabel::kEstimatedAdvance * static_cast<float>(s.label.size());
-    const float localX = w.at.x - root->position().x;
-    const float limit = std::max(0.0f, f.floorSize.x * 0.5f - 4.0f - halfWidth);
-    const float shift = std::clamp(localX, -limit, limit) - localX;
-    Transform* label =
-        Label(art.kit, "Label", go->transform(), s.label, kLabelSize, {shift, 2.75f, 0.0f}, Hex("#FFE27A"))
-            ->transform();
-    auto* hint = go->AddComponent<TutorialHint>();
-    hint->arrow = arrow;
-    hint->ring = ringScale;
-    hint->label = label;
+    const FactorySite* siteLayout = site ? f.sites.Find(s.target) : nullptr;
+    DecorateHint(art, f, root, go, s.label, w.radius, siteLayout ? siteLayout->size.y * 0.5f + 0.45f : 0.0f);
     return step;
 }
 
 // --- rewards ---------------------------------------------------------------------------
-
-struct RewardArt {
-    ArtKit kit;
-};
 
 CollectPoint* MakeSampleStack(const FactoryLayout& f, ArtKit& kit, const char* name, Transform* parent,
                               Vector3 corner, int maxSize, Color rim) {
@@ -293,7 +319,7 @@ void MakeRewardedPack(const FactoryLayout& f, ArtKit& kit, Transform* root) {
     auto* pack = go->AddComponent<RewardedPack>();
     // The pad the player stands on to be offered the crate.
     GameObject* padObject = Object("Pad", go->transform());
-    pack->collider = Box(padObject, {2.4f, 1.2f, 2.4f}, {0, 0.6f, 0});
+    pack->collider = Box(padObject, {2.6f, 1.2f, 2.6f}, {0, 0.6f, 0});
     pack->triggerEventSender = padObject->AddComponent<TriggerEventSender>();
 
     // The crate: its base stays while the samples are picked up; the closed body hides
@@ -328,7 +354,9 @@ void MakeRewardedPack(const FactoryLayout& f, ArtKit& kit, Transform* root) {
         return m;
     });
     Draw(kit, "Walls", closed->transform(), walls, {}, true);
-    Label(kit, "Offer", closed->transform(), "FREE x20", 0.42f, {0, 2.0f, 0}, Hex("#FFE27A"));
+    // Solid while closed: the player stands at its side, on the pad.
+    Box(closed, {1.6f, 1.4f, 1.6f}, {0, 0.7f, 0})->SetTrigger(false);
+    Label(kit, "Offer", closed->transform(), "FREE x20", 0.42f, {0, 1.8f, 0}, Hex("#FFE27A"));
     // "Open": the crate lands with a squash.
     auto controller = std::make_shared<engine::AnimatorController>("RewardedPack");
     auto idle = engine::AnimationClip::Create("Idle", 1.0f, true);
@@ -363,7 +391,6 @@ std::shared_ptr<Mesh> MiniWheel() {
     }
     ArtKit::Add(m, MeshBuilder::Cylinder(r + 0.08f, 0.08f, Hex("#8C4A1A"), 32), {0, 0, 0.03f}, {90, 0, 0});
     ArtKit::Add(m, MeshBuilder::Cylinder(0.14f, 0.16f, Hex("#FFC83D"), 16), {0, 0, -0.04f}, {90, 0, 0});
-    ArtKit::Add(m, MeshBuilder::Cone(0.14f, 0.28f, Hex("#E23B3B"), 10), {0, r + 0.12f, -0.06f}, {180, 0, 0});
     m.RecalculateBounds();
     return std::make_shared<Mesh>(std::move(m));
 }
@@ -381,9 +408,19 @@ void MakeWheelPad(const FactoryLayout& f, ArtKit& kit, Transform* root) {
                     {1, 0.5f, 1});
         return m;
     });
-    Draw(kit, "Disc", body->transform(), disc);
+    // The disc stays as the pad's mark; the wheel above it shows while a spin is on offer.
+    Draw(kit, "Disc", go->transform(), disc);
     GameObject* stand = Object("Wheel", body->transform(), {0, 1.55f, 0.2f});
     Draw(kit, "Model", stand->transform(), MiniWheel(), {}, true)
+        ->transform()
+        ->SetLocalRotation(Quaternion::Euler(kFacing - 40.0f, 0, 0));
+    // The pointer stays at the top while the wheel turns.
+    auto pointer = kit.Cached(ArtKit::Key("MiniWheelPointer"), [] {
+        Mesh m("Pointer");
+        ArtKit::Add(m, MeshBuilder::Cone(0.14f, 0.3f, Hex("#E23B3B"), 10), {0, 0.97f, -0.1f}, {180, 0, 0});
+        return m;
+    });
+    Draw(kit, "Pointer", stand->transform(), pointer)
         ->transform()
         ->SetLocalRotation(Quaternion::Euler(kFacing - 40.0f, 0, 0));
     stand->AddComponent<engine::Animator>([] {
@@ -395,11 +432,12 @@ void MakeWheelPad(const FactoryLayout& f, ArtKit& kit, Transform* root) {
         return c;
     }());
     Transform* labels = Object("Labels", go->transform())->transform();
-    pad->availableText = Label(kit, "Available", labels, "FREE SPIN", 0.45f, {0, 2.9f, 0}, Hex("#FFE27A"));
+    pad->availableText = Label(kit, "Available", labels, "FREE SPIN", 0.45f, {0, 3.1f, 0}, Hex("#FFE27A"));
     pad->timeInfoText = Label(kit, "TimeInfo", labels, "NEXT FREE SPIN", 0.3f, {0, 3.0f, 0});
     pad->timeLeftText = Label(kit, "TimeLeft", labels, "", 0.45f, {0, 2.55f, 0}, Hex("#FFE27A"));
-    GameObject* icon = Object("RewardedIcon", labels, {0, 0.35f, -1.25f});
-    icon->transform()->SetLocalRotation(Quaternion::Euler(70.0f, 0, 0));
+    // The video badge sits on the wheel's hub: watch to spin.
+    GameObject* icon = Object("RewardedIcon", labels, {0, 1.55f, -0.12f});
+    icon->transform()->SetLocalRotation(Quaternion::Euler(kFacing - 40.0f, 0, 0));
     auto video = kit.Cached(ArtKit::Key("VideoIcon"), [] {
         Mesh m("VideoIcon");
         ArtKit::Add(m, MeshBuilder::RoundedBox({0.7f, 0.5f, 0.06f}, 0.08f, Hex("#FF5A4E")), {});
@@ -411,7 +449,7 @@ void MakeWheelPad(const FactoryLayout& f, ArtKit& kit, Transform* root) {
     pad->rewardedIcon = icon;
     pad->particleSystem = Confetti(go->transform(), {0, 1.4f, 0});
     pad->collectPoint =
-        MakeSampleStack(f, kit, "Prizes", go->transform(), {-0.6f, 0.0f, -2.6f}, 30, Hex("#FF7A1A"));
+        MakeSampleStack(f, kit, "Prizes", go->transform(), {-2.4f, 0.0f, -0.6f}, 30, Hex("#FF7A1A"));
 }
 
 } // namespace
@@ -423,6 +461,18 @@ void FactoryGuidesScene::Build(const FactoryLayout& f, Transform* root) {
         for (size_t i = 0; i < f.tutorial.steps.size(); ++i)
             controller->arcadeTutorials.push_back(MakeStep(*art, f, root, f.tutorial.steps[i], i));
     }
+    // The band hint rides on its site: shown with it, off for good once it is built.
+    if (!f.tutorial.band.site.empty())
+        if (Transform* t = root->Find(f.tutorial.band.site))
+            if (auto* site = t->GetComponent<BuildableArea>()) {
+                std::shared_ptr<GuideArt> art = MakeGuideArt();
+                GameObject* go = GameObject::Create("BandTutorial", t);
+                auto* band = go->AddComponent<BandTutorial>();
+                band->buildableArea = site;
+                const FactorySite* layout = f.sites.Find(f.tutorial.band.site);
+                DecorateHint(*art, f, root, go, f.tutorial.band.label, 1.3f,
+                             layout ? layout->size.y * 0.5f + 0.45f : 0.0f);
+            }
     ArtKit kit;
     if (f.rewards.rewardedPack.present) MakeRewardedPack(f, kit, root);
     if (f.rewards.wheelPad.present) MakeWheelPad(f, kit, root);

@@ -863,11 +863,11 @@ ArcadeIdleController* FactoryScene::Build(const FactoryLayout& f) {
         item->transform()->SetLocalPosition(loose.position + Vector3(0, art->SizeOf(loose.type).y * 0.5f, 0));
     }
 
-    // The first-visit guide and the reward offers.
-    FactoryGuidesScene::Build(f, r);
     FactoryUpgradesScene::Build(f, r, controller);
     // Building sites, their reveal order and the sellers' price boards.
     FactorySiteContent::Build(f, r);
+    // The first-visit guide (its steps may watch the sites) and the reward offers.
+    FactoryGuidesScene::Build(f, r);
 
     // The camera rig's factory view frames the player as the layout says.
     if (GameManager* gm = GameManager::Instance;

@@ -58,15 +58,23 @@ FortuneWheelController::Availability FortuneWheelController::CheckAvailability()
     return ScheduleAt(clock(), ads && ads->HasRewarded());
 }
 
-FortuneWheelController::Availability FortuneWheelController::ScheduleAt(DateTime now,
-                                                                        bool rewardedVideoAvailable) {
+FortuneWheelController::StoredSpins FortuneWheelController::ReadStoredSpins(DateTime now) {
     // A fresh install counts as having spun a day ago.
     if (!Prefs::HasKey(PlayerPrefKeys::LastWheelSpinDate))
         PlayerPrefKeys::SetLastWheelSpinDate(now - std::chrono::hours(24));
+    return {PlayerPrefKeys::GetLastWheelSpinDate(), PlayerPrefKeys::GetRewardedSpinAvailable()};
+}
+
+FortuneWheelController::Availability FortuneWheelController::ScheduleAt(DateTime now,
+                                                                        bool rewardedVideoAvailable) {
+    return ScheduleFrom(ReadStoredSpins(now), now, rewardedVideoAvailable);
+}
+
+FortuneWheelController::Availability
+FortuneWheelController::ScheduleFrom(const StoredSpins& stored, DateTime now, bool rewardedVideoAvailable) {
     // A clock set back before the last spin leaves the stored time alone: the wait grows by
     // the change, so moving the clock back and forth never brings a spin early.
-    const DateTime last = PlayerPrefKeys::GetLastWheelSpinDate();
-    const double elapsed = std::chrono::duration<double>(now - last).count();
+    const double elapsed = std::chrono::duration<double>(now - stored.lastSpin).count();
     const double period = PeriodSeconds();
     Availability a;
     if (elapsed > period) {
@@ -74,7 +82,7 @@ FortuneWheelController::Availability FortuneWheelController::ScheduleAt(DateTime
         return a;
     }
     a.secondsLeft = static_cast<int>(period - elapsed);
-    a.rewardedSpin = rewardedVideoAvailable && PlayerPrefKeys::GetRewardedSpinAvailable();
+    a.rewardedSpin = rewardedVideoAvailable && stored.rewardedSpin;
     return a;
 }
 

@@ -54,9 +54,16 @@ public:
     static std::string TimeLeftText(int seconds);
 
     Availability CheckAvailability();
-    // The schedule at `now` from the stored spin date and switch, for any caller (the
-    // factory's wheel pad shows it too). A fresh install counts as having spun a day ago.
+    // What the schedule is made of: the stored date of the last free spin and the stored
+    // switch of the rewarded spin. A fresh install counts as having spun a day before now.
+    struct StoredSpins {
+        DateTime lastSpin;
+        bool rewardedSpin = false;
+    };
+    static StoredSpins ReadStoredSpins(DateTime now);
+    // The schedule at `now`, for any caller (the factory's wheel pad shows it too).
     static Availability ScheduleAt(DateTime now, bool rewardedVideoAvailable);
+    static Availability ScheduleFrom(const StoredSpins& stored, DateTime now, bool rewardedVideoAvailable);
     // Starts a free spin when one is due: stores the spin time, offers the rewarded spin.
     bool SpinFree();
     // Asks for a rewarded video; the spin starts only once the reward is granted.

@@ -1,5 +1,6 @@
 #include "game/arcade/rewards/FortuneWheelActivateArea.h"
 
+#include "game/arcade/CollectPoint.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "platform/core/GameObject.h"
@@ -29,14 +30,29 @@ void Show(engine::GameObject* o, bool on) {
 void FortuneWheelActivateArea::Awake() {
     // Any spin of the wheel (this pad's, or the wheel screen's own buttons) rests the pad.
     _spin = FortuneWheelController::OnFortuneWheelActivated.Subscribe([this] { SpinStarted(); });
+    // The prize tray shows while prizes wait on it.
+    if (collectPoint) {
+        _prizeAdded = collectPoint->OnCollected.Subscribe([this] { ShowTray(); });
+        _prizeTaken = collectPoint->OnRemoved.Subscribe([this] { ShowTray(); });
+        ShowTray();
+    }
+}
+
+void FortuneWheelActivateArea::ShowTray() {
+    Show(collectPoint, collectPoint->CollectableCount() > 0);
 }
 
 void FortuneWheelActivateArea::OnDestroy() {
     FortuneWheelController::OnFortuneWheelActivated.Unsubscribe(_spin);
+    if (collectPoint) {
+        collectPoint->OnCollected.Unsubscribe(_prizeAdded);
+        collectPoint->OnRemoved.Unsubscribe(_prizeTaken);
+    }
     _resume.Kill();
 }
 
 void FortuneWheelActivateArea::OnEnable() {
+    _storedRead = false;
     // The check runs at once and then every second while the pad is enabled.
     if (!_paused) CheckAvailability();
 }
@@ -58,8 +74,14 @@ void FortuneWheelActivateArea::Update() {
 
 void FortuneWheelActivateArea::UpdateArea() {
     ZeltoSDKManager* ads = Ads();
+    const FortuneWheelController::DateTime now = clock();
+    // The stored spins change only when the wheel spins: read once, not every second.
+    if (!_storedRead) {
+        _stored = FortuneWheelController::ReadStoredSpins(now);
+        _storedRead = true;
+    }
     const FortuneWheelController::Availability a =
-        FortuneWheelController::ScheduleAt(clock(), ads && ads->HasRewarded());
+        FortuneWheelController::ScheduleFrom(_stored, now, ads && ads->HasRewarded());
     _isFreeSpinAvailable = a.freeSpin;
     _isRewardedSpinAvailable = !a.freeSpin && a.rewardedSpin;
     if (!a.freeSpin && timeLeftText && a.secondsLeft != _shownSeconds) {
@@ -93,6 +115,7 @@ void FortuneWheelActivateArea::Activate() {
     _isActive = false;
     if (_paused) return;
     // Read the schedule afresh: the period may have ended since the last check.
+    _storedRead = false;
     CheckAvailability();
     if (!_isFreeSpinAvailable && !_isRewardedSpinAvailable) return;
     // The wheel screen spins what is due: a free spin stores its date and offers the
@@ -101,6 +124,7 @@ void FortuneWheelActivateArea::Activate() {
 }
 
 void FortuneWheelActivateArea::SpinStarted() {
+    _storedRead = false;
     if (particleSystem) particleSystem->Play();
     DeactivateForSeconds(kHiddenSeconds);
 }
@@ -115,6 +139,7 @@ void FortuneWheelActivateArea::DeactivateForSeconds(float delay) {
                   FortuneWheelActivateArea* pad = self.Get();
                   if (!pad) return;
                   pad->_paused = false;
+                  pad->_storedRead = false;
                   pad->CheckAvailability();
               }).SetTarget(this);
 }

@@ -40,7 +40,7 @@ public:
     engine::GameObject* rewardedIcon = nullptr;
     engine::GameObject* mesh = nullptr;
     engine::Collider* collider = nullptr;
-    CollectPoint* collectPoint = nullptr; // where the wheel's sample prizes land
+    CollectPoint* collectPoint = nullptr; // where the wheel's sample prizes land (shown while they wait)
     // The wall clock the schedule is read against (tests move it).
     FortuneWheelController::Clock clock = [] { return std::chrono::system_clock::now(); };
 
@@ -65,6 +65,7 @@ protected:
 
 private:
     void SpinStarted();
+    void ShowTray();
 
     bool _isActive = false;
     float _time = 0.0f;
@@ -74,8 +75,10 @@ private:
     bool _asked = false; // this pad asked for the spin that is starting
     float _checkTimer = 0.0f;
     int _shownSeconds = -1;
+    FortuneWheelController::StoredSpins _stored;
+    bool _storedRead = false;
     engine::Tween _resume;
-    engine::EventToken _spin;
+    engine::EventToken _spin, _prizeAdded, _prizeTaken;
 };
 
 } // namespace Game

@@ -11,6 +11,8 @@
 #include "game/arcade/TruckSell.h"
 #include "game/arcade/guides/ArcadeTutorial.h"
 #include "game/arcade/guides/ArcadeTutorialController.h"
+#include "game/arcade/guides/BandTutorial.h"
+#include "game/arcade/sites/BuildableArea.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/Prefs.h"
 #include "platform/core/GameObject.h"
@@ -52,6 +54,11 @@ ProducerBase* CardMachine() {
     return FactoryGame::Find("CardProducer")->GetComponent<ProducerBase>();
 }
 
+BuildableArea* Site(std::string_view name) {
+    engine::GameObject* go = FactoryGame::Find(name);
+    return go ? go->GetComponent<BuildableArea>() : nullptr;
+}
+
 // The shipped guide's actions, done to the watched objects themselves, in step order.
 void DoStep(int step, FactoryGame& g) {
     switch (step) {
@@ -71,6 +78,9 @@ void DoStep(int step, FactoryGame& g) {
     case 3: // the truck sells
         FactoryGame::Find("Truck")->GetComponent<TruckSell>()->OnSell.Raise();
         break;
+    case 4: // the merge machine's site is built (a built site hides)
+        if (BuildableArea* site = Site("MergeSite")) site->CreateBuilding(false);
+        break;
     }
 }
 
@@ -87,7 +97,7 @@ TEST(ArcadeTutorial, FirstVisitWalksTheStepsInOrderAndStoresEachOne) {
     ArcadeTutorialController* guide = Guide();
     ASSERT_NE(guide, nullptr);
     const int count = static_cast<int>(guide->arcadeTutorials.size());
-    ASSERT_EQ(count, 4) << "the shipped guide";
+    ASSERT_EQ(count, 5) << "the shipped guide";
     EXPECT_EQ(Shown(guide), std::vector<int>{0});
     EXPECT_EQ(Stored(), -1) << "nothing is stored before a step is done";
 
@@ -143,7 +153,7 @@ TEST(ArcadeTutorial, ARestartShowsTheStoredStep) {
         std::vector<int> shown;
         int index;
     };
-    for (const Case& c : {Case{2, {2}, 2}, Case{4, {}, 4}, Case{9, {}, 9}, Case{-3, {0}, 0}}) {
+    for (const Case& c : {Case{2, {2}, 2}, Case{5, {}, 5}, Case{9, {}, 9}, Case{-3, {0}, 0}}) {
         SCOPED_TRACE(c.stored);
         Prefs::SetInt(PlayerPrefKeys::ArcadeTutorialIndex, c.stored);
         FactoryGame g(false);
@@ -152,11 +162,48 @@ TEST(ArcadeTutorial, ARestartShowsTheStoredStep) {
         EXPECT_EQ(Shown(guide), c.shown);
         EXPECT_EQ(guide->unlockIndex(), c.index);
         if (c.shown.empty()) {
-            for (int step = 0; step < 4; ++step)
+            for (int step = 0; step < 5; ++step)
                 DoStep(step, g);
             EXPECT_EQ(Stored(), c.stored) << "a finished guide stays as stored";
         }
     }
+}
+
+// A site built ahead of the guide completes its step as soon as the step comes up (that
+// action cannot be done twice). The band hint shows with its site once the site is
+// revealed and goes for good once it is built, after a restart too.
+TEST(ArcadeTutorial, SitesBuiltAheadAndTheBandHint) {
+    {
+        FactoryGame g;
+        ASSERT_TRUE(g.EnterVisit(2));
+        ArcadeTutorialController* guide = Guide();
+        ASSERT_NE(Site("MergeSite"), nullptr);
+        DoStep(4, g); // built before the guide asks for it
+        g.Run(2);
+        EXPECT_EQ(guide->unlockIndex(), 0);
+        for (int step = 0; step < 4; ++step)
+            DoStep(step, g);
+        EXPECT_EQ(guide->unlockIndex(), 5);
+        EXPECT_EQ(Stored(), 5);
+        EXPECT_TRUE(Shown(guide).empty());
+
+        engine::Transform* bandAt = g.arcade()->transform()->Find("GoldenSite/BandTutorial");
+        auto* band = bandAt ? bandAt->GetComponent<BandTutorial>() : nullptr;
+        ASSERT_NE(band, nullptr);
+        EXPECT_FALSE(band->gameObject()->activeInHierarchy()) << "its site is not revealed yet";
+        g.Run(60); // the next site shows once the merge machine has grown
+        Site("MarketSite")->CreateBuilding(false);
+        g.Run(60);
+        EXPECT_TRUE(band->gameObject()->activeInHierarchy()) << "shown with the golden machine's site";
+        Site("GoldenSite")->CreateBuilding(false);
+        EXPECT_FALSE(band->gameObject()->activeSelf());
+    }
+    FactoryGame g(false);
+    ASSERT_TRUE(g.EnterVisit(2));
+    g.Run(60);
+    engine::Transform* band = g.arcade()->transform()->Find("GoldenSite/BandTutorial");
+    ASSERT_NE(band, nullptr);
+    EXPECT_FALSE(band->gameObject()->activeInHierarchy()) << "a built site's band hint stays off";
 }
 
 // The guide is designer data: steps name the objects they watch, and the checker names the
@@ -185,10 +232,14 @@ TEST(ArcadeTutorial, LayoutStepsAreCheckedByName) {
          "tutorial.steps[2].kind: unknown step \"Fetch\""},
         {"a long label", R"("label": "PICK UP SAMPLES")", R"("label": "PICK UP ALL THE SAMPLES YOU CAN SEE")",
          "tutorial.steps[0].label: longer than 24 characters"},
-        {"a pad on a machine", R"("wheelPad": {"position": [5.6, 0, -6.0]})",
+        {"a pad on a machine", R"("wheelPad": {"position": [2.1, 0, -9.8]})",
          R"("wheelPad": {"position": [-4.5, 0, -1.5]})", "wheelPad.position: stands on machines[0]"},
         {"a misspelt key", R"("label": "TAKE THE CARDS")", R"("lable": "TAKE THE CARDS")",
          "tutorial.steps[2]"},
+        {"an unknown site", R"("target": "MergeSite")", R"("target": "MergeSpot")",
+         "tutorial.steps[4].target: Unlock watches a building site: there is no site named \"MergeSpot\""},
+        {"a band over no site", R"("site": "GoldenSite")", R"("site": "Golden")",
+         "tutorial.band.site: there is no building site named \"Golden\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -57,7 +57,7 @@ bool Shown(const engine::GameObject* o) {
 
 // Stands on the crate's pad until the panel offers the video, then presses its button.
 void AskForTheCrate(FactoryGame& g) {
-    g.Teleport(Pack()->transform()->position() + Vector3(0.0f, 0.0f, -0.9f));
+    g.Teleport(Pack()->transform()->position() + Vector3(0.0f, 0.0f, -1.2f)); // beside the crate
     g.host->RunUntil([] { return ArcadePanel()->rewardPackPanel->activeSelf(); }, 120);
     ASSERT_TRUE(ArcadePanel()->rewardPackPanel->activeSelf());
     ArcadePanel()->rewardPackButton->onClick.Raise();
@@ -87,6 +87,7 @@ TEST(RewardedPack, DropsEightSecondsIntoAVisitUnlessTheVisitEndsFirst) {
     EXPECT_EQ(pack->stackCollector->CollectableCount(), 0);
 
     ASSERT_TRUE(g.EnterVisit(1));
+    g.Teleport(pack->transform()->position()); // where the crate will land
     g.Wait(7.8f);
     EXPECT_FALSE(pack->parent->activeSelf());
     g.Wait(0.4f);
@@ -96,6 +97,8 @@ TEST(RewardedPack, DropsEightSecondsIntoAVisitUnlessTheVisitEndsFirst) {
     EXPECT_TRUE(pack->collider->enabled());
     g.Wait(1.0f); // landed where it stands
     EXPECT_NEAR(pack->parent->transform()->position().y, pack->transform()->position().y, 1e-3f);
+    EXPECT_TRUE(g.WalkTo(pack->transform()->position() + Vector3(0.0f, 0.0f, 3.0f)))
+        << "a crate landing on the player does not trap it";
 }
 
 // A failed video leaves the crate locked and closed; standing on it again repeats the prompt.
@@ -222,14 +225,15 @@ TEST(FortuneWheelPad, FreeSpinThenCountdownAcrossClockChanges) {
 TEST(FortuneWheelPad, RewardedSpinOnlyForAWatchedVideoAndPrizesPayIntoTheFactory) {
     using namespace std::chrono;
     FactoryGame g;
-    ASSERT_TRUE(g.EnterVisit(1));
-    FortuneWheelActivateArea* pad = Pad();
+    // An earlier session spun for free 10 s ago.
     const system_clock::time_point start =
         time_point_cast<seconds>(system_clock::now()); // dates are stored to the second
-    system_clock::time_point now = start;
-    pad->clock = [&now] { return now; };
     PlayerPrefKeys::SetLastWheelSpinDate(start - seconds(10));
     PlayerPrefKeys::SetRewardedSpinAvailable(true);
+    ASSERT_TRUE(g.EnterVisit(1));
+    FortuneWheelActivateArea* pad = Pad();
+    system_clock::time_point now = start;
+    pad->clock = [&now] { return now; };
     pad->UpdateArea();
     ASSERT_TRUE(pad->isRewardedSpinAvailable());
     UI::Panels::FortuneWheelPanel* panel = WheelPanel();
