@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "../tests/support/AllocationHook.h"
+#include "ProcessCpuTime.h"
 #include "content/ContentLoader.h"
 #include "game/arcade/ArcadeIdleController.h"
 #include "game/arcade/CollectPoint.h"
@@ -192,6 +193,7 @@ void BM_GameFrameFactoryWindow(benchmark::State& state) {
     }
     glFinish();
     double draws = 0.0, triangles = 0.0, prepare = 0.0;
+    const double cpu0 = mp_bench::ProcessCpuMs();
     for (auto _ : state) {
         host.Step();
         const engine::GlRenderer::Stats& s = host.renderer()->stats();
@@ -202,6 +204,7 @@ void BM_GameFrameFactoryWindow(benchmark::State& state) {
     glFinish();
     state.SetItemsProcessed(state.iterations());
     const double frames = static_cast<double>(state.iterations());
+    state.counters["cpu_all_ms"] = (mp_bench::ProcessCpuMs() - cpu0) / frames;
     state.counters["draw_calls"] = draws / frames;
     state.counters["triangles"] = triangles / frames;
     state.counters["prepare_ms"] = prepare / frames;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "ProcessCpuTime.h"
 #include "art/ArtKit.h"
 #include "art/CharacterBuilder.h"
 #include "art/PropBuilder.h"
@@ -222,6 +223,7 @@ void BM_GlRenderRunnerFrame(benchmark::State& state) {
     glFinish();
     double prepare = 0.0, ui = 0.0, draws = 0.0, instances = 0.0, triangles = 0.0;
     int frames = 0;
+    double cpu0 = mp_bench::ProcessCpuMs();
     // Frames as the game loop runs them (presenting waits for the software rasteriser);
     // one glFinish at the end accounts for any frame still in flight.
     for (auto _ : state) {
@@ -235,8 +237,10 @@ void BM_GlRenderRunnerFrame(benchmark::State& state) {
         ++frames;
     }
     glFinish();
+    double cpuAll = mp_bench::ProcessCpuMs() - cpu0;
     state.SetItemsProcessed(frames);
     if (frames > 0) {
+        state.counters["cpu_all_ms"] = cpuAll / frames;
         state.counters["draw_calls"] = draws / frames;
         state.counters["instances"] = instances / frames;
         state.counters["triangles"] = triangles / frames;
@@ -309,6 +313,7 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
     glFinish();
     double draws = 0.0, instances = 0.0, prepare = 0.0, triangles = 0.0;
     int frames = 0;
+    double cpu0 = mp_bench::ProcessCpuMs();
     for (auto _ : state) {
         host.Step();
         const GlRenderer::Stats& s = host.renderer()->stats();
@@ -319,8 +324,10 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
         ++frames;
     }
     glFinish();
+    double cpuAll = mp_bench::ProcessCpuMs() - cpu0;
     state.SetItemsProcessed(frames);
     if (frames > 0) {
+        state.counters["cpu_all_ms"] = cpuAll / frames;
         state.counters["draw_calls"] = draws / frames;
         state.counters["instances"] = instances / frames;
         state.counters["triangles"] = triangles / frames;

@@ -96,31 +96,16 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Initialize() {
     _es = !epoxy_is_desktop_gl();
     bool ok = _skyProgram.Build("sky", glsl::kSkyVertex, glsl::kSkyFragment, _es) &&
-              _quadProgram.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, _es) &&
               _textProgram.Build("text", glsl::kTextVertex, glsl::kTextFragment, _es);
-    const char* modes[3] = {"", "#define MODE_UNLIT 1\n", "#define MODE_DISSOLVE 1\n"};
+    // The common programs are built now, so that a driver that cannot build them fails here;
+    // the other variants follow on first use.
+    ok = ok && BuildMeshProgram(_meshPrograms[0][0][0], 0, 0, false) && UseQuadProgram(0, false) != nullptr;
+    if (!ok) return false;
     GLuint p = 0;
     auto U = [&](const char* n) { return glGetUniformLocation(p, n); };
-    for (int mode = 0; mode < 3 && ok; ++mode)
-        for (int tex = 0; tex < 2 && ok; ++tex) {
-            std::string defines = std::string(modes[mode]) + (tex ? "#define TEXTURED 1\n" : "");
-            MeshProgram& mp = _meshPrograms[mode][tex];
-            ok = mp.program.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, _es, defines.c_str());
-            if (!ok) break;
-            p = mp.program.id();
-            mp.u = {U("u_viewProj"),   U("u_heightRange"), U("u_color"),         U("u_emission"),
-                    U("u_tex"),        U("u_useTex"),      U("u_mode"),          U("u_lightDir"),
-                    U("u_lightColor"), U("u_ambientSky"),  U("u_ambientGround"), U("u_eye"),
-                    U("u_fog"),        U("u_fogColor"),    U("u_gloss"),         U("u_cutoff"),
-                    U("u_edgeWidth"),  U("u_edgeColor")};
-        }
-    if (!ok) return false;
-
     p = _skyProgram.id();
     _su = {U("u_invViewProj"), U("u_top"),    U("u_horizon"), U("u_bottom"),
            U("u_exponent"),    U("u_sunDir"), U("u_sunColor")};
-    p = _quadProgram.id();
-    _qu = {U("u_viewProj"), U("u_eye"), U("u_tex"), U("u_fog"), U("u_fogColor")};
     p = _textProgram.id();
     _tu = {U("u_viewProj"), U("u_tex")};
     _textAtlasSize = U("u_atlasSize");
@@ -197,6 +182,12 @@ void GlRenderer::ComputeLighting(RenderWorld& world) {
                     : s.fogMode == RenderSettings::FogMode::Exponential ? 2.0f
                                                                         : 3.0f;
     _light.fogColor = {s.fogColor.r, s.fogColor.g, s.fogColor.b};
+    _light.fogMode = static_cast<int>(_light.fog[3]);
+    float span = std::fmax(s.fogEndDistance - s.fogStartDistance, 1e-4f);
+    _light.fogUniform[0] = s.fogEndDistance / span;
+    _light.fogUniform[1] = 1.0f / span;
+    _light.fogUniform[2] = s.fogDensity;
+    _light.fogUniform[3] = _light.fog[3];
 }
 
 void GlRenderer::Render(RenderWorld& world, const Camera& camera) {
@@ -372,6 +363,8 @@ bool GlRenderer::RenderToTexture(RenderWorld& world, const Camera& camera, Textu
         _fbHeight = h;
         ComputeLighting(world);
         _light.fog[3] = 0.0f;
+        _light.fogUniform[3] = 0.0f;
+        _light.fogMode = 0;
         _offscreen = true;
         glViewport(0, 0, w, h);
         Render(world, camera);
@@ -676,14 +669,48 @@ void GlRenderer::DrawSky(RenderWorld& world, const Camera& camera) {
     _currentMesh = nullptr;
 }
 
-GlRenderer::MeshProgram& GlRenderer::UseMeshProgram(int mode, bool textured) {
-    MeshProgram& p = _meshPrograms[mode][textured ? 1 : 0];
+bool GlRenderer::BuildMeshProgram(MeshProgram& mp, int fog, int mode, bool textured) {
+    mp.tried = true;
+    const char* modes[3] = {"", "#define MODE_UNLIT 1\n", "#define MODE_DISSOLVE 1\n"};
+    std::string defines =
+        std::string(glsl::FogDefines(fog)) + modes[mode] + (textured ? "#define TEXTURED 1\n" : "");
+    if (!mp.program.Build("mesh", glsl::kMeshVertex, glsl::kMeshFragment, _es, defines.c_str())) return false;
+    GLuint p = mp.program.id();
+    auto U = [&](const char* n) { return glGetUniformLocation(p, n); };
+    mp.u = {U("u_viewProj"),      U("u_heightRange"), U("u_color"),    U("u_emission"),   U("u_tex"),
+            U("u_useTex"),        U("u_mode"),        U("u_lightDir"), U("u_lightColor"), U("u_ambientSky"),
+            U("u_ambientGround"), U("u_eye"),         U("u_fog"),      U("u_fogColor"),   U("u_gloss"),
+            U("u_cutoff"),        U("u_edgeWidth"),   U("u_edgeColor")};
+    return true;
+}
+
+GlRenderer::MeshProgram* GlRenderer::UseMeshProgram(int mode, bool textured) {
+    MeshProgram& p = _meshPrograms[_light.fogMode & 3][mode][textured ? 1 : 0];
+    if (!p.tried) BuildMeshProgram(p, _light.fogMode & 3, mode, textured);
+    if (!p.program.id()) return nullptr;
     if (_currentMesh != &p) {
         p.program.Use();
         _currentMesh = &p;
     }
     if (p.stamp != _passStamp) SetFrameUniforms(p);
-    return p;
+    return &p;
+}
+
+GlRenderer::QuadProgram* GlRenderer::UseQuadProgram(int fog, bool plain) {
+    QuadProgram& q = _quadPrograms[fog & 3][plain ? 1 : 0];
+    if (!q.tried) {
+        q.tried = true;
+        std::string defines =
+            std::string(glsl::FogDefines(fog & 3)) + (plain ? "#define UNTEXTURED 1\n" : "");
+        if (q.program.Build("quad", glsl::kQuadVertex, glsl::kQuadFragment, _es, defines.c_str())) {
+            GLuint p = q.program.id();
+            auto U = [&](const char* n) { return glGetUniformLocation(p, n); };
+            q.u = {U("u_viewProj"), U("u_eye"), U("u_tex"), U("u_fog"), U("u_fogColor")};
+        }
+    }
+    if (!q.program.id()) return nullptr;
+    q.program.Use();
+    return &q;
 }
 
 void GlRenderer::SetFrameUniforms(MeshProgram& p) {
@@ -695,17 +722,19 @@ void GlRenderer::SetFrameUniforms(MeshProgram& p) {
     Uniform3(u.ambientSky, _light.ambientSky);
     Uniform3(u.ambientGround, _light.ambientGround);
     Uniform3(u.eye, _eye);
-    glUniform4fv(u.fog, 1, _light.fog);
+    glUniform4fv(u.fog, 1, _light.fogUniform);
     Uniform3(u.fogColor, _light.fogColor);
     glUniform1i(u.tex, 0);
 }
 
-void GlRenderer::SetMaterialUniforms(const Material& m, const Bounds& localBounds) {
+bool GlRenderer::SetMaterialUniforms(const Material& m, const Bounds& localBounds) {
     const PropertyIds& ids = Ids();
     const std::string& shader = m.shader();
     int mode = shader == "Unlit" ? 1 : (shader == "Dissolve" ? 2 : 0);
     const auto& tex = m.GetTexture(ids.mainTex);
-    const MeshUniforms& u = UseMeshProgram(mode, tex != nullptr).u;
+    MeshProgram* program = UseMeshProgram(mode, tex != nullptr);
+    if (!program) return false;
+    const MeshUniforms& u = program->u;
     Color c = ColorOr(m, ids.color, Color::white());
     glUniform4f(u.color, c.r, c.g, c.b, c.a);
     Color e = ColorOr(m, ids.emission, Color::black());
@@ -731,10 +760,11 @@ void GlRenderer::SetMaterialUniforms(const Material& m, const Bounds& localBound
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
+    return true;
 }
 
 void GlRenderer::DrawMeshBatch(const MeshDraw& d) {
-    SetMaterialUniforms(*d.material, d.localBounds);
+    if (!SetMaterialUniforms(*d.material, d.localBounds)) return;
     glBindVertexArray(d.mesh->vao);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     uintptr_t base = static_cast<uintptr_t>(d.firstInstance) * 64;
@@ -759,24 +789,30 @@ void GlRenderer::ApplyBlend(GlQuadBatch::Blend blend) {
 
 void GlRenderer::DrawQuadRuns(GlQuadBatch& batch, int firstRun, int endRun, const Matrix4x4& viewProj,
                               bool fog) {
-    static const float kNoFog[4] = {0, 0, 0, 0};
     batch.Bind();
-    GlQuadBatch::Program current = GlQuadBatch::Program::Quad;
-    bool programSet = false;
+    // Text, or a quad program: plain colour (runs on the white texture skip sampling) or textured.
+    constexpr int kText = 100;
+    int current = -1;
+    const int fogMode = fog ? _light.fogMode : 0;
     const auto& runs = batch.runs();
     for (int i = firstRun; i < endRun && i < static_cast<int>(runs.size()); ++i) {
         const GlQuadBatch::Run& r = runs[static_cast<size_t>(i)];
         if (r.quadCount == 0) continue;
-        if (!programSet || r.program != current) {
-            current = r.program;
-            programSet = true;
-            if (current == GlQuadBatch::Program::Quad) {
-                _quadProgram.Use();
-                glUniformMatrix4fv(_qu.viewProj, 1, GL_FALSE, viewProj.m);
-                Uniform3(_qu.eye, _eye);
-                glUniform1i(_qu.tex, 0);
-                glUniform4fv(_qu.fog, 1, fog ? _light.fog : kNoFog);
-                Uniform3(_qu.fogColor, _light.fogColor);
+        bool plain = r.texture == _cache.white();
+        int wanted = r.program == GlQuadBatch::Program::Text ? kText : (plain ? 1 : 0);
+        if (wanted != current) {
+            current = wanted;
+            if (wanted != kText) {
+                QuadProgram* q = UseQuadProgram(fogMode, plain);
+                if (!q) {
+                    current = -1;
+                    continue;
+                }
+                glUniformMatrix4fv(q->u.viewProj, 1, GL_FALSE, viewProj.m);
+                Uniform3(q->u.eye, _eye);
+                glUniform1i(q->u.tex, 0);
+                glUniform4fv(q->u.fog, 1, _light.fogUniform);
+                Uniform3(q->u.fogColor, _light.fogColor);
             } else {
                 _textProgram.Use();
                 glUniformMatrix4fv(_tu.viewProj, 1, GL_FALSE, viewProj.m);

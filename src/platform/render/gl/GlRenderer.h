@@ -113,7 +113,9 @@ private:
         Vector3 lightDir{0.3f, -0.8f, 0.5f};
         Vector3 lightColor{1.0f, 1.0f, 1.0f};
         Vector3 ambientSky, ambientGround;
-        float fog[4] = {0, 0, 0, 0};
+        float fog[4] = {0, 0, 0, 0};        // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+        float fogUniform[4] = {0, 0, 0, 0}; // what the programs' fog factor reads
+        int fogMode = 0;
         Vector3 fogColor;
     };
     struct MeshUniforms {
@@ -138,26 +140,36 @@ private:
     void AddParticles(const RenderItem& item, const Camera& camera);
     void DrawSky(RenderWorld& world, const Camera& camera);
     void DrawMeshBatch(const MeshDraw& d);
-    void SetMaterialUniforms(const Material& m, const Bounds& localBounds);
+    bool SetMaterialUniforms(const Material& m, const Bounds& localBounds);
     void ApplyBlend(GlQuadBatch::Blend blend);
 
     bool _initialized = false;
     bool _es = false;
     bool _offscreen = false; // drawing for RenderToTexture
-    // Mesh programs by mode (lit, unlit, dissolve) and texturing.
+    // Mesh programs by fog mode, shading mode (lit, unlit, dissolve) and texturing,
+    // and quad programs by fog mode and texturing: each compiles only what it draws
+    // with, built on first use.
     struct MeshProgram {
         GlProgram program;
         MeshUniforms u{};
         uint32_t stamp = 0; // the camera pass whose uniforms it holds
+        bool tried = false;
     };
-    MeshProgram& UseMeshProgram(int mode, bool textured);
+    struct QuadProgram {
+        GlProgram program;
+        QuadUniforms u{};
+        bool tried = false;
+    };
+    MeshProgram* UseMeshProgram(int mode, bool textured);
+    bool BuildMeshProgram(MeshProgram& mp, int fog, int mode, bool textured);
+    QuadProgram* UseQuadProgram(int fog, bool plain);
     void SetFrameUniforms(MeshProgram& p);
-    MeshProgram _meshPrograms[3][2];
+    MeshProgram _meshPrograms[4][3][2];
     MeshProgram* _currentMesh = nullptr;
     uint32_t _passStamp = 0;
-    GlProgram _skyProgram, _quadProgram, _textProgram;
+    QuadProgram _quadPrograms[4][2];
+    GlProgram _skyProgram, _textProgram;
     SkyUniforms _su{};
-    QuadUniforms _qu{};
     TextUniforms _tu{};
     GLint _textAtlasSize = -1;
     GLuint _atlasTexture = 0;

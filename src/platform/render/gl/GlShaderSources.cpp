@@ -2,6 +2,25 @@
 
 namespace engine::glsl {
 
+const char* FogDefines(int mode) {
+    // The fog factor (1 clear, 0 fogged) at distance d, for the programs' u_fog:
+    // linear (end / (end - start), 1 / (end - start)), exponential (0, 0, density).
+    switch (mode) {
+    case 1:
+        return "#define FOG_MODE 1\n"
+               "float fogFactor(float d, vec4 f) { return clamp(f.x - d * f.y, 0.0, 1.0); }\n";
+    case 2:
+        return "#define FOG_MODE 2\n"
+               "float fogFactor(float d, vec4 f) { return clamp(exp(-f.z * d), 0.0, 1.0); }\n";
+    case 3:
+        return "#define FOG_MODE 3\n"
+               "float fogFactor(float d, vec4 f) { float k = f.z * d; return clamp(exp(-k * k), 0.0, 1.0); "
+               "}\n";
+    default:
+        return "#define FOG_MODE 0\n";
+    }
+}
+
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -67,7 +86,7 @@ uniform vec3 u_lightColor;   // colour times intensity
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
 uniform vec3 u_eye;
-uniform vec4 u_fog;          // start, end, density, mode (0 off, 1 linear, 2 exp, 3 exp2)
+uniform vec4 u_fog;          // see the fog function
 uniform vec3 u_fogColor;
 uniform float u_gloss;
 uniform float u_cutoff;
@@ -91,12 +110,6 @@ float noise(vec3 x) {
                    mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
 #endif
-float fogFactor(float d) {
-    if (u_fog.w < 0.5) return 1.0;
-    if (u_fog.w < 1.5) return clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
-    float k = u_fog.z * d;
-    return clamp(exp(u_fog.w < 2.5 ? -k : -k * k), 0.0, 1.0);
-}
 void main() {
     vec4 base = u_color * v_color;
 #ifdef TEXTURED
@@ -132,24 +145,31 @@ void main() {
     rgb = rgb * (ambient + u_lightColor * diffuse) + u_lightColor * spec + rim * 0.18 * (ambient + rgb);
 #endif
     rgb += emit;
-    rgb = mix(u_fogColor, rgb, fogFactor(distance(u_eye, v_world)));
+#if FOG_MODE > 0
+    rgb = mix(u_fogColor, rgb, fogFactor(distance(u_eye, v_world), u_fog));
+#endif
     o_color = vec4(rgb, base.a);
 }
 )";
 
 const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec3 v_ray;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    v_ndc = p * 2.0 - 1.0;
+    vec2 ndc = p * 2.0 - 1.0;
+    // The view ray from the near to the far plane: affine across the screen, so it
+    // interpolates exactly and the fragments only normalise it.
+    vec4 a = u_invViewProj * vec4(ndc, -1.0, 1.0);
+    vec4 b = u_invViewProj * vec4(ndc, 1.0, 1.0);
+    v_ray = b.xyz / b.w - a.xyz / a.w;
     // On the far plane: drawn after the scene, it fills only what nothing covers.
-    gl_Position = vec4(v_ndc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_invViewProj;
+in vec3 v_ray;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
@@ -158,17 +178,16 @@ uniform vec3 u_sunDir;   // the way sunlight travels
 uniform vec3 u_sunColor;
 out vec4 o_color;
 void main() {
-    vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-    vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(v_ray);
     float y = dir.y;
-    vec3 c;
-    if (y >= 0.0)
-        c = mix(u_horizon, u_top, pow(clamp(y * 1.25, 0.0, 1.0), max(u_exponent, 0.05) * 0.7));
-    else
-        c = mix(u_horizon, u_bottom, pow(clamp(-y * 2.5, 0.0, 1.0), 0.6));
-    float sun = max(dot(dir, -u_sunDir), 0.0);
-    c += u_sunColor * (pow(sun, 300.0) * 0.5 + pow(sun, 12.0) * 0.12);
+    // Above the horizon towards the top colour, below it (faster) towards the bottom one.
+    bool up = y >= 0.0;
+    float t = clamp(up ? y * 1.25 : -y * 2.5, 0.0, 1.0);
+    float e = up ? max(u_exponent, 0.05) * 0.7 : 0.6;
+    vec3 c = mix(u_horizon, up ? u_top : u_bottom, pow(t, e));
+    // A small bright sun and a wide glow around it, from one logarithm.
+    float ls = log2(max(dot(dir, -u_sunDir), 1e-6));
+    c += u_sunColor * (exp2(ls * 300.0) * 0.5 + exp2(ls * 12.0) * 0.12);
     o_color = vec4(c, 1.0);
 }
 )";
@@ -191,7 +210,11 @@ void main() {
     v_color = a_color;
     v_params = a_params;
     v_shape = a_shape;
+#if FOG_MODE > 0
     v_dist = distance(u_eye, a_position);
+#else
+    v_dist = 0.0;
+#endif
     gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )";
@@ -206,15 +229,12 @@ uniform sampler2D u_tex;
 uniform vec4 u_fog;
 uniform vec3 u_fogColor;
 out vec4 o_color;
-float fogFactor(float d) {
-    int mode = int(u_fog.w + 0.5);
-    if (mode == 1) return clamp((u_fog.y - d) / max(u_fog.y - u_fog.x, 1e-4), 0.0, 1.0);
-    if (mode == 2) return clamp(exp(-u_fog.z * d), 0.0, 1.0);
-    if (mode == 3) { float k = u_fog.z * d; return clamp(exp(-k * k), 0.0, 1.0); }
-    return 1.0;
-}
 void main() {
+#ifdef UNTEXTURED
+    vec4 c = v_color; // drawn on the white texture
+#else
     vec4 c = texture(u_tex, v_uv) * v_color;
+#endif
     float radius = v_params.x;
     if (radius > 0.0) {
         // Rounded rectangle: distance to the rounded outline in pixels, antialiased over one pixel.
@@ -223,7 +243,9 @@ void main() {
         c.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     if (c.a <= 0.002) discard;
-    c.rgb = mix(u_fogColor, c.rgb, fogFactor(v_dist));
+#if FOG_MODE > 0
+    c.rgb = mix(u_fogColor, c.rgb, fogFactor(v_dist, u_fog));
+#endif
     o_color = c;
 }
 )";
