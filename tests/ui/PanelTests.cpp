@@ -157,7 +157,9 @@ TEST(Panels, WonLevelPaysGemsPerLaneWonWithACountingLabel) {
         EXPECT_EQ(Prefs::GetInt("GemHeld", -1), before + gems);
         EXPECT_EQ(panel->gemRow->activeSelf(), lanes > 0);
         game.Run(90); // the 1.3 s count
-        if (lanes > 0) EXPECT_EQ(panel->gemEarnedText->text(), "+" + std::to_string(gems));
+        if (lanes > 0) {
+            EXPECT_EQ(panel->gemEarnedText->text(), "+" + std::to_string(gems));
+        }
         game.Press(panel->passButton);
         game.Settle();
         EXPECT_EQ(game.State(), GameState::Menu);
@@ -344,7 +346,9 @@ TEST(Panels, TutorialLevelTeachesCardPlacementUntilTheNextTouch) {
         runNormal(40);
         EXPECT_EQ(panel->tutorialTip->activeSelf(), level == 1);
         EXPECT_EQ(panel->cardPlacementTutorial->activeSelf(), level == 1);
-        if (level == 1) EXPECT_EQ(panel->tutorialTipText->text(), "填满位置，开始战斗!");
+        if (level == 1) {
+            EXPECT_EQ(panel->tutorialTipText->text(), "填满位置，开始战斗!");
+        }
         game.Tap({540, 700});
         game.Run(3);
         EXPECT_FALSE(panel->tutorialTip->activeSelf());

@@ -119,7 +119,9 @@ TEST(ArcadeTutorial, FirstVisitWalksTheStepsInOrderAndStoresEachOne) {
         DoStep(step, g);
         EXPECT_EQ(guide->unlockIndex(), step + 1);
         EXPECT_EQ(Stored(), step + 1);
-        if (step + 1 < count) EXPECT_EQ(Shown(guide), std::vector<int>{step + 1});
+        if (step + 1 < count) {
+            EXPECT_EQ(Shown(guide), std::vector<int>{step + 1});
+        }
     }
     EXPECT_TRUE(Shown(guide).empty());
     EXPECT_EQ(guide->current(), nullptr);

@@ -204,7 +204,9 @@ TEST(FortuneWheelPad, FreeSpinThenCountdownAcrossClockChanges) {
         now = start + c.since;
         pad->UpdateArea();
         EXPECT_EQ(pad->isFreeSpinAvailable(), c.free);
-        if (c.left) EXPECT_EQ(pad->timeLeftText->text(), c.left);
+        if (c.left) {
+            EXPECT_EQ(pad->timeLeftText->text(), c.left);
+        }
         EXPECT_EQ(PlayerPrefKeys::GetLastWheelSpinDate(), start) << "checks never move the stored date";
     }
 
