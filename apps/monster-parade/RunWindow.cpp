@@ -1,6 +1,7 @@
 #include "apps/monster-parade/RunWindow.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "apps/monster-parade/AppIdentity.h"
 #include "apps/monster-parade/CommandLine.h"
@@ -49,6 +50,14 @@ int RunWindow(const WindowRun& run, const std::function<void(engine::World&)>& s
     else if (setupGame)
         setupGame(host.world());
     if (!run.shotsDir.empty()) {
+        // The pictures' folder is made up front, so a missing one fails here and not picture by picture.
+        std::error_code ec;
+        std::filesystem::create_directories(run.shotsDir, ec);
+        if (!std::filesystem::is_directory(run.shotsDir, ec)) {
+            std::fprintf(stderr, "monster-parade: --shots %s: not a folder that can be made\n",
+                         run.shotsDir.c_str());
+            return 2;
+        }
         engine::GameObject* go = engine::GameObject::Create("CaptureDirector");
         host.world().DontDestroyOnLoad(go);
         auto* director = go->AddComponent<Game::CaptureDirector>();
