@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ShippedContent.h"
 #include "WindowTestSupport.h"
 #include "content/ContentLoader.h"
 #include "game/arcade/ArcadeIdleController.h"
@@ -31,21 +32,6 @@ using engine::Vector3;
 
 namespace {
 
-std::shared_ptr<const GameContent> Content() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
-
-std::string ShotDir() {
-    const char* dir = std::getenv("MP_PANEL_SHOTS");
-    return dir && *dir ? std::string(dir) + "/" : ::testing::TempDir();
-}
-
 class FactorySiteShots : public ::testing::Test {
 protected:
     std::unique_ptr<engine::DesktopHost> host;
@@ -59,7 +45,7 @@ protected:
         LoadingHandler::Clear();
         host = std::make_unique<engine::DesktopHost>(wintest::TestOptions());
         ASSERT_TRUE(host->ok()) << host->error();
-        RegisterGameScenes(host->world().scenes(), Content());
+        RegisterGameScenes(host->world().scenes(), wintest::ShippedContent());
         OpenFactoryOnMenu(host->world().scenes());
         host->world().scenes().LoadSceneNow(kSplashSceneIndex);
     }
@@ -83,7 +69,7 @@ protected:
         mover->SetEnabled(true);
     }
     void Shot(const std::string& name) {
-        host->RequestScreenshot(ShotDir() + "factory-" + name + ".png");
+        host->RequestScreenshot(wintest::ShotDir() + "factory-" + name + ".png");
         host->RequestCapture();
         host->Step();
     }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ShippedContent.h"
 #include "content/ContentLoader.h"
 #include "game/battle/FinishController.h"
 #include "game/battle/FollowersController.h"
@@ -35,21 +36,6 @@ using namespace Game;
 
 namespace {
 
-std::shared_ptr<const GameContent> Content() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
-
-std::string ShotDir() {
-    const char* dir = std::getenv("MP_PANEL_SHOTS");
-    return dir && *dir ? std::string(dir) + "/" : ::testing::TempDir();
-}
-
 class PanelShots : public ::testing::Test {
 protected:
     std::unique_ptr<engine::DesktopHost> host;
@@ -70,7 +56,7 @@ protected:
         o.paceFrames = false;
         host = std::make_unique<engine::DesktopHost>(o);
         ASSERT_TRUE(host->ok()) << host->error();
-        RegisterGameScenes(host->world().scenes(), Content());
+        RegisterGameScenes(host->world().scenes(), wintest::ShippedContent());
         host->world().scenes().LoadSceneNow(kSplashSceneIndex);
     }
     void TearDown() override {
@@ -99,7 +85,7 @@ protected:
     // Writes the next frame and returns the average colour of a small square around a point
     // given as fractions of the width and height from the top.
     SDL_Color Shot(const std::string& name, float fx, float fy) {
-        std::string path = ShotDir() + "panel-" + name + ".png";
+        std::string path = wintest::ShotDir() + "panel-" + name + ".png";
         host->RequestScreenshot(path);
         host->RequestCapture();
         host->Step();
