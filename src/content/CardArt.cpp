@@ -92,6 +92,20 @@ void CardArt::Start() {
     PaintAll();
 }
 
+void CardArt::FramePortrait(engine::Camera& camera, float height, float radius, engine::Vector3 feet) {
+    camera.orthographic = true;
+    camera.orthographicSize = std::max(height * 1.15f, radius * 2.4f) * 0.5f;
+    camera.clearFlags = engine::Camera::ClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 0);
+    camera.cullingMask = 1 << kPortraitLayer;
+    camera.nearClipPlane = 0.1f;
+    camera.farClipPlane = 50.0f;
+    // A little from above and to the side, like a trading-card portrait.
+    engine::Vector3 centre = feet + engine::Vector3(0, height * 0.5f, 0);
+    camera.transform()->SetPosition(centre + engine::Vector3(-2.5f, 3.0f, 9.0f));
+    camera.transform()->LookAt(centre);
+}
+
 bool CardArt::Paint(const MonsterLook& look, Texture& target) {
     engine::RenderWorld* world = engine::RenderWorld::Get();
     if (!world || !kit) return false;
@@ -107,19 +121,8 @@ bool CardArt::Paint(const MonsterLook& look, Texture& target) {
     parts.root->SetLayerRecursively(kPortraitLayer);
     GameObject* eye = GameObject::Create("PortraitCamera");
     auto* camera = eye->AddComponent<engine::Camera>();
-    camera->orthographic = true;
-    const float size = std::max(parts.height * 1.15f, parts.radius * 2.4f);
-    camera->orthographicSize = size * 0.5f;
-    camera->clearFlags = engine::Camera::ClearFlags::SolidColor;
-    camera->backgroundColor = Color(0, 0, 0, 0);
-    camera->cullingMask = 1 << kPortraitLayer;
     camera->SetTargetSize(target.width(), target.height());
-    camera->nearClipPlane = 0.1f;
-    camera->farClipPlane = 50.0f;
-    // A little from above and to the side, like a trading-card portrait.
-    engine::Vector3 centre = at + engine::Vector3(0, parts.height * 0.5f, 0);
-    eye->transform()->SetPosition(centre + engine::Vector3(-2.5f, 3.0f, 9.0f));
-    eye->transform()->LookAt(centre);
+    FramePortrait(*camera, parts.height, parts.radius, at);
     bool ok = world->RenderToTexture(*camera, target);
     // Gone before any frame draws them.
     parts.root->SetActive(false);

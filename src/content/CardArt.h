@@ -15,6 +15,7 @@
 
 namespace engine {
 class ArtKit;
+class Camera;
 class Sprite;
 class Texture;
 } // namespace engine
@@ -36,6 +37,9 @@ public:
 
     // A placeholder portrait: a soft disc of the colour on a clear square.
     static std::shared_ptr<engine::Sprite> Placeholder(const char* name, engine::Color color);
+    // Sets `camera` up to take the portrait of a figure of height and radius standing at
+    // `feet` (facing +Z) on the portrait layer: the framing every card picture shares.
+    static void FramePortrait(engine::Camera& camera, float height, float radius, engine::Vector3 feet);
     // Paints every picture; false when the renderer draws no pixels.
     bool PaintAll();
     int painted() const { return _painted; }

@@ -19,6 +19,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/Texture.h"
+#include "platform/video/VideoPlayer.h"
 
 namespace Game {
 
@@ -178,6 +179,12 @@ engine::Prefab CardTemplates::Frame(int index) const {
         card->characterImage = sprite("Picture", {0, 0.1f, -0.054f}, 1);
         fit(card->cardBackground, 1.0f);
         fit(card->characterImage, 1.0f);
+        // A video card's animated picture, in the still picture's place; shown by the card.
+        card->videoRenderer = sprite("Video", {0, 0.1f, -0.054f}, 1);
+        fit(card->videoRenderer, 1.0f);
+        card->videoPlayer = card->videoRenderer->gameObject()->AddComponent<engine::VideoPlayer>();
+        card->videoPlayer->targetSprite = card->videoRenderer;
+        card->videoRenderer->gameObject()->SetActive(false);
 
         card->nameTagRenderer = kit.AddPart("NameTag", b, s.banner[index], {0, -0.5f, -0.05f});
         card->nameText = kit.AddLabel("Name", b, "", 0.13f, {0, -0.5f, -0.085f}, Color::white(),

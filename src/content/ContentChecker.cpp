@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "content/CardVideo.h"
 #include "content/ContactCoverage.h"
 #include "content/ContentLoader.h"
 #include "content/ContentReader.h"
@@ -61,6 +62,7 @@ public:
         CheckStageTable();
         CheckStageTemplates();
         CheckCatalogue();
+        CheckVideoCards();
         CheckLevels();
         CheckRemoteLists(levelOrder, repeatingLevels);
         CheckEnvironment();
@@ -251,6 +253,32 @@ private:
         for (const auto& [type, sprite] : m.rewardedCardSprites)
             if (!IsBaseValue(type) || !records.count(type))
                 Error(kMonsters, "rewardedCardSprites", Name(type) + " is not a base kind with a record");
+    }
+
+    void CheckVideoCards() {
+        const MonstersData::VideoCards& v = _c.monsters.videoCards;
+        const std::string at = "videoCards";
+        if (v.frameCount < CardVideo::kMinFrames || v.frameCount > CardVideo::kMaxFrames)
+            Error(kMonsters, at + ".frameCount", "must be 2 to 64, found " + std::to_string(v.frameCount));
+        if (!(v.framesPerSecond >= CardVideo::kMinFramesPerSecond &&
+              v.framesPerSecond <= CardVideo::kMaxFramesPerSecond))
+            Error(kMonsters, at + ".framesPerSecond", "must be 1 to 60");
+        if (!(v.turnDegrees >= 0.0f && v.turnDegrees <= CardVideo::kMaxTurnDegrees))
+            Error(kMonsters, at + ".turnDegrees", "must be 0 to 90");
+        if (!CardVideo::IsMotion(v.motion))
+            Error(kMonsters, at + ".motion",
+                  "unknown motion \"" + v.motion + "\" (Idle, Win, Walk, Run, Roar, Attack, Punch)");
+        std::map<FollowerType, size_t> seen;
+        for (size_t i = 0; i < v.cards.size(); ++i) {
+            const FollowerType t = v.cards[i];
+            const std::string field = ContentReader::Index(at + ".cards", i);
+            if (!seen.emplace(t, i).second)
+                Error(kMonsters, field, Name(t) + " is listed twice");
+            else if (!_catalogue.GetFollowerCreationDataOfType(t, false, false) &&
+                     !_catalogue.GetFollowerCreationDataOfType(t, true, false) &&
+                     !_catalogue.GetFollowerCreationDataOfType(t, true, true))
+                Error(kMonsters, field, Name(t) + " is no card of the catalogue");
+        }
     }
 
     // The template's FollowerData must say what the record of its kind says.

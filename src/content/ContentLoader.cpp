@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/CardArt.h"
+#include "content/CardVideo.h"
 #include "content/ContentReader.h"
 #include "content/FactoryLoader.h"
 #include "content/FactoryUpgradesLoader.h"
@@ -51,6 +52,44 @@ std::shared_ptr<engine::Sprite> SolidSprite(std::string name, engine::Color colo
 // A monster's card picture (painted by CardArt where there are pixels).
 std::shared_ptr<engine::Sprite> Portrait(const std::string& name, engine::Color color) {
     return CardArt::Placeholder(name.c_str(), color);
+}
+
+void ReadVideoCards(ContentReader& r, const Json& obj, MonstersData::VideoCards& out) {
+    const char* at = "videoCards";
+    r.OnlyKeys(obj, at,
+               {"useVideoCards", "cards", "frameCount", "framesPerSecond", "motion", "turnDegrees", "note"});
+    r.Note(obj, at);
+    r.Bool(obj, at, "useVideoCards", out.useVideoCards);
+    r.Int(obj, at, "frameCount", out.frameCount, false);
+    r.Float(obj, at, "framesPerSecond", out.framesPerSecond, false);
+    r.String(obj, at, "motion", out.motion, false);
+    r.Float(obj, at, "turnDegrees", out.turnDegrees, false);
+    if (const Json* list = r.Array(obj, at, "cards")) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            FollowerType t = FollowerType::None;
+            if (r.Type((*list)[i], ContentReader::Index("videoCards.cards", i), t)) out.cards.push_back(t);
+        }
+    }
+}
+
+// Flags the listed forms as video cards and, while the game uses them, gives each its clip
+// (the checker names values that are no form of the catalogue and out-of-range settings).
+void MarkVideoCards(MonstersData& m) {
+    const MonstersData::VideoCards& v = m.videoCards;
+    auto mark = [&](FollowerType type, bool& flag, std::shared_ptr<engine::VideoClip>& clip) {
+        flag = true;
+        if (v.useVideoCards && !clip)
+            clip = CardVideo::MakeClip(std::string(FollowerController::TypeName(type)), v);
+    };
+    for (FollowerType t : v.cards)
+        for (FollowerCreationData& f : m.followers) {
+            if (f.type == t)
+                mark(t, f.isVideoCard, f.video);
+            else if (f.canMerge && f.mergedType == t)
+                mark(t, f.mergedIsVideoCard, f.mergedVideo);
+            else if (f.canMergeDiamond && f.diamondMergedType == t)
+                mark(t, f.diamondMergedIsVideoCard, f.diamondMergedVideo);
+        }
 }
 
 engine::Color Grey(engine::Color c) {
@@ -345,9 +384,11 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
     out = {};
     Json doc;
     if (!r.Parse(json, doc) || !r.IsObject(doc, "")) return;
-    r.OnlyKeys(doc, "",
-               {"cardBackgrounds", "followers", "rewardedCardSprites", "generatedFollowers", "note"});
+    r.OnlyKeys(
+        doc, "",
+        {"cardBackgrounds", "followers", "rewardedCardSprites", "generatedFollowers", "videoCards", "note"});
     r.Note(doc, "");
+    if (const Json* video = r.Object(doc, "", "videoCards", false)) ReadVideoCards(r, *video, out.videoCards);
 
     if (const Json* backgrounds = r.Object(doc, "", "cardBackgrounds")) {
         static constexpr const char* kTiers[] = {"Tier1", "Tier2", "Tier3", "Tier4"};
@@ -403,6 +444,7 @@ void ContentLoader::ReadMonsters(std::string_view json, const std::string& file,
             out.followers.push_back(std::move(f));
         }
     }
+    MarkVideoCards(out);
 
     if (const Json* list = r.Array(doc, "", "rewardedCardSprites", false)) {
         for (size_t i = 0; i < list->size(); ++i) {

@@ -4,6 +4,7 @@
 #include "common/ColorController.h"
 #include "common/ParticlePoolController.h"
 #include "content/CardArt.h"
+#include "content/CardVideo.h"
 #include "content/RoadLayers.h"
 #include "game/battle/MonsterParticlePools.h"
 #include "game/battle/MonstersManager.h"
@@ -83,6 +84,11 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
     auto* art = GameObject::Create("CardArt", rt)->AddComponent<CardArt>();
     art->content = content;
     art->kit = t.kit();
+    if (content->monsters.videoCards.useVideoCards) {
+        auto* video = GameObject::Create("CardVideo", rt)->AddComponent<CardVideo>();
+        video->content = content;
+        video->kit = t.kit();
+    }
     monsters->followerPrefabs = crowd->FollowerPrefabs();
     self->templates->SetMonstersManager(monsters);
     self->monstersManager = monsters;

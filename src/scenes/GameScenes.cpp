@@ -95,6 +95,7 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     GameObject* root = GameObject::Create("GameManager");
     auto* gm = root->AddComponent<GameManager>();
     gm->arcadeIdleSettings = &content->factory.settings;
+    gm->useVideoCards = content->monsters.videoCards.useVideoCards;
     gm->chestFinished = &UI::Panels::ChestPanel::OnChestFinished;
     // Input first, so every reader sees this frame's drag.
     GameObject::Create("InputHandler", root->transform())->AddComponent<InputHandler>();

@@ -127,6 +127,19 @@ TEST_F(BrokenContent, EachFaultIsReportedWithItsFileAndField) {
          "monsters.json: generatedFollowers[1].isMerged: GearbotMerged: a merged or diamond template is "
          "merged"},
         {{"environment.json", "\"arenas\": [", "\"arena\": ["}, "environment.json: arenas: missing"},
+        // The video cards: forms of the catalogue, once each, and settings a loop can play.
+        {{"monsters.json", "\"cards\": [\"Valkyra\",", "\"cards\": [\"Valkyra\", \"Valkyra\","},
+         "monsters.json: videoCards.cards[1]: Valkyra is listed twice"},
+        {{"monsters.json", "\"cards\": [\"Valkyra\",", "\"cards\": [\"GearbotDiamondMerged\","},
+         "monsters.json: videoCards.cards[0]: unknown monster kind \"GearbotDiamondMerged\""},
+        {{"monsters.json", "\"cards\": [\"Valkyra\",", "\"cards\": [\"None\","},
+         "monsters.json: videoCards.cards[0]: None is no card of the catalogue"},
+        {{"monsters.json", "\"frameCount\": 16,", "\"frameCount\": 1,"},
+         "monsters.json: videoCards.frameCount: must be 2 to 64, found 1"},
+        {{"monsters.json", "\"motion\": \"Idle\",", "\"motion\": \"Dance\","},
+         "monsters.json: videoCards.motion: unknown motion \"Dance\""},
+        {{"monsters.json", "\"useVideoCards\": true,", "\"useVideoCard\": true,"},
+         "monsters.json: videoCards.useVideoCard: unknown field"},
         // Numbers are bounded above as well as below, and finite.
         {{"levels.json", "\"moneyMultiplier\": 1.0,", "\"moneyMultiplier\": 1e308,"},
          "levels.json: levels[0] (levelID 700).moneyMultiplier: expected a number from -1000000 to 1000000, "

@@ -21,6 +21,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/tween/Tweens.h"
+#include "platform/video/VideoPlayer.h"
 #include "services/quality/GraphicQualityController.h"
 
 namespace Game {
@@ -89,6 +90,14 @@ void CardController::SetCardDetails() {
     _shownCost = cost;
     if (costText) costText->SetText(std::to_string(cost));
     if (characterImage) characterImage->sprite = sprite;
+    _showsVideo = isVideoCard && gm && gm->useVideoCards && video && videoRenderer && videoPlayer;
+    if (_showsVideo) {
+        // The still picture stands in until the clip's first frame is ready.
+        if (!videoRenderer->sprite) videoRenderer->sprite = sprite;
+        videoPlayer->targetSprite = videoRenderer;
+        videoPlayer->SetClip(video);
+        ShowVideo(true);
+    }
     if (!isRewarded) {
         if (rewardedBackground) rewardedBackground->gameObject()->SetActive(false);
         return;
@@ -125,9 +134,12 @@ void CardController::ActivateGlowIfCanMerge(int) {
 void CardController::UpdateCostColor(int moneyHeld) {
     const bool short_ = moneyHeld < cost;
     if (costBackground) costBackground->color = short_ ? redColor : greenColor;
-    // The picture turns grey while the card cannot be paid.
-    if (!isRewarded && !isPlayable && characterImage && spriteGrey)
+    // The picture turns grey while the card cannot be paid; an animated one stops
+    // on the grey still and plays again once the gold is there.
+    if (!isRewarded && !isPlayable && characterImage && spriteGrey) {
         characterImage->sprite = short_ ? spriteGrey : sprite;
+        if (_showsVideo) ShowVideo(!short_);
+    }
     if (!isPlayable && IsCostLabelActive() && RemoteConfigValues::isCardMaterialChangeOnCostEnabled &&
         Prefs::GetInt(PlayerPrefKeys::CardFrameIndex, 0) == 0) {
         const auto& m = short_ ? redMaterial : greenMaterial;
@@ -136,6 +148,15 @@ void CardController::UpdateCostColor(int moneyHeld) {
             if (nameTagRenderer) nameTagRenderer->SetSharedMaterial(m);
         }
     }
+}
+
+void CardController::ShowVideo(bool playing) {
+    if (characterImage) characterImage->gameObject()->SetActive(!playing);
+    videoRenderer->gameObject()->SetActive(playing);
+    if (playing)
+        videoPlayer->Play();
+    else
+        videoPlayer->Pause();
 }
 
 void CardController::ActivateGlow() {
@@ -171,11 +192,13 @@ bool CardController::IsCostLabelActive() const {
 void CardController::HideCostAndImage() {
     if (costBackground) costBackground->gameObject()->SetActive(false);
     SetAlpha(characterImage, 0.0f);
+    if (isVideoCard) SetAlpha(videoRenderer, 0.0f);
 }
 
 void CardController::ShowCostAndImage() {
     if (costBackground) costBackground->gameObject()->SetActive(true);
     SetAlpha(characterImage, 1.0f);
+    if (isVideoCard) SetAlpha(videoRenderer, 1.0f);
 }
 
 void CardController::KillAnimations() {

@@ -2,9 +2,9 @@
 // A card: the token of one monster kind, on the road, in the player's hand at
 // the finish or as an enemy card. On the road it swings idly, shows its cost
 // in green or red against the gold held (and its picture grey when it cannot
-// be paid), glows with two or three stars when taking it would merge or
-// diamond-merge with the crowd, fills its meter as coins hit it, and when
-// taken flies to the runner's crowd and turns into a follower.
+// be paid; a video card's animated picture pauses on the grey still then), glows with two or three stars when
+// taking it would merge or diamond-merge with the crowd, fills its meter as coins hit it, and when taken
+// flies to the runner's crowd and turns into a follower.
 #include <memory>
 #include <string>
 
@@ -25,6 +25,8 @@ class ParticleSystem;
 class SpriteRenderer;
 class TextLabel;
 class Transform;
+class VideoClip;
+class VideoPlayer;
 } // namespace engine
 
 namespace Game {
@@ -52,6 +54,10 @@ public:
     engine::MeshRenderer* renderer = nullptr;
     engine::MeshRenderer* nameTagRenderer = nullptr;
     FillController* fillController = nullptr;
+    // The animated picture of a video card, over the still picture's place; its
+    // object stays hidden on other cards.
+    engine::SpriteRenderer* videoRenderer = nullptr;
+    engine::VideoPlayer* videoPlayer = nullptr;
     engine::GameObject* star2 = nullptr; // taking the card merges
     engine::GameObject* star3 = nullptr; // taking the card diamond-merges
 
@@ -62,6 +68,7 @@ public:
     int power = 0;
     bool isVideoCard = false;
     std::shared_ptr<engine::Sprite> sprite;
+    std::shared_ptr<engine::VideoClip> video;
     CardTier cardTier = CardTier::Tier1;
     std::shared_ptr<engine::Sprite> spriteGrey;
     engine::Color greenColor{0.27f, 0.8f, 0.33f, 1.0f};
@@ -110,6 +117,8 @@ public:
     int shownCost() const { return _shownCost; }
     bool isGlowing() const;
     bool isFlying() const { return _flying; }
+    // The card shows its animated picture (a video card while the game uses them).
+    bool showsVideo() const { return _showsVideo; }
 
 protected:
     void Start() override;
@@ -117,6 +126,8 @@ protected:
 
 private:
     FollowersController* Crowd() const;
+    // A video card's picture: the animation, or the grey still while it cannot be paid.
+    void ShowVideo(bool playing);
 
     engine::Ref<FollowersController> _followersController;
     engine::Transform* _deckTransform = nullptr;
@@ -124,6 +135,7 @@ private:
     int _shownCost = 0;
     bool _flying = false;
     bool _started = false;
+    bool _showsVideo = false;
     engine::EventToken _moneyToken, _countToken, _collectedToken;
 };
 

@@ -3,6 +3,7 @@
 // tier, the pictures of rewarded cards and a follower template for every kind
 // value that can appear in play.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/battle/FollowerCreationData.h"
@@ -30,7 +31,22 @@ struct MonstersData {
         engine::Prefab prefab;
     };
 
+    // Which cards have animated pictures and how those pictures move.
+    struct VideoCards {
+        // The game's switch: off, every card shows its still picture.
+        bool useVideoCards = false;
+        // The kind values (any form) whose cards are video cards.
+        std::vector<FollowerType> cards;
+        int frameCount = 16;
+        float framesPerSecond = 10.0f;
+        // The monster's looping motion: Idle, Win, Walk, Run, Roar, Attack or Punch.
+        std::string motion = "Idle";
+        // The monster turns this far to each side and back over a loop.
+        float turnDegrees = 15.0f;
+    };
+
     std::vector<FollowerCreationData> followers;
+    VideoCards videoCards;
     CardTierSpriteDictionary cardBackgrounds;
     FollowerTypeRewardedSpriteDictionary rewardedCardSprites;
     std::vector<FollowerTemplate> generatedFollowers;

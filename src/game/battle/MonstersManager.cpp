@@ -125,6 +125,8 @@ CardController* MonstersManager::CreateStaticCardOfType(FollowerType type, engin
     card->power = f->power;
     card->sprite = f->sprite;
     card->spriteGrey = f->spriteGrey;
+    card->isVideoCard = f->isVideoCard;
+    card->video = f->video;
     card->cardTier = f->cardTier;
     card->isRewarded = isRewarded;
     ShowFace(*card, f->name, f->cost, f->power, f->sprite, BackgroundOf(f->cardTier));
@@ -157,6 +159,8 @@ CardController* MonstersManager::CreatePlayableCardOfType(FollowerType type,
         card->cost = f->cost;
         card->power = f->power;
         card->sprite = f->sprite;
+        card->isVideoCard = f->isVideoCard;
+        card->video = f->video;
         card->cardTier = f->cardTier;
         break;
     case Level::Merged:
@@ -166,6 +170,8 @@ CardController* MonstersManager::CreatePlayableCardOfType(FollowerType type,
         card->cost = f->mergedCost;
         card->power = f->mergedPower;
         card->sprite = f->mergedSprite;
+        card->isVideoCard = f->mergedIsVideoCard;
+        card->video = f->mergedVideo;
         card->cardTier = CardTier::Tier3;
         break;
     case Level::Diamond:
@@ -175,6 +181,8 @@ CardController* MonstersManager::CreatePlayableCardOfType(FollowerType type,
         card->cost = f->diamondMergedCost;
         card->power = f->diamondMergedPower;
         card->sprite = f->diamondMergedSprite;
+        card->isVideoCard = f->diamondMergedIsVideoCard;
+        card->video = f->diamondMergedVideo;
         card->cardTier = CardTier::Tier4;
         break;
     }

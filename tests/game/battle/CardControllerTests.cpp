@@ -16,6 +16,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/video/VideoPlayer.h"
 
 using namespace Game;
 using T = FollowerType;
@@ -40,6 +41,10 @@ protected:
         CardController* c = monsters()->CreateStaticCardOfType(type, stage->transform(), {}, rewarded);
         host->Step();
         return c;
+    }
+    void SetGold(int gold) {
+        hub()->currencyController->SetMoney(gold);
+        CurrencyController::OnMoneyHeldChanged.Raise(gold);
     }
 };
 
@@ -83,6 +88,74 @@ TEST_F(Cards, CostColourAndPictureFollowTheGoldHeld) {
         CurrencyController::OnMoneyHeldChanged.Raise(c.gold);
         EXPECT_EQ(card->costBackground->color, c.affordable ? card->greenColor : card->redColor) << c.gold;
         EXPECT_EQ(card->characterImage->sprite, c.affordable ? card->sprite : card->spriteGrey) << c.gold;
+    }
+}
+
+// A designer lists Valkyra's card as a video card and the shipped game uses video cards.
+TEST_F(Cards, AVideoCardPlaysItsClipOnlyWhileTheGameUsesVideoCards) {
+    struct Case {
+        bool useVideoCards, isVideoCard, plays;
+    };
+    const Case cases[] = {
+        {true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
+    hub()->currencyController->SetMoney(1000);
+    for (const Case& c : cases) {
+        GameManager::Instance->useVideoCards = c.useVideoCards;
+        engine::GameObject* stage = engine::GameObject::Create("TestStage");
+        CardController* card = monsters()->CreateStaticCardOfType(T::Valkyra, stage->transform(), {}, false);
+        ASSERT_TRUE(card->video);
+        card->isVideoCard = c.isVideoCard;
+        host->Step();
+        const std::string at = std::to_string(c.useVideoCards) + std::to_string(c.isVideoCard);
+        EXPECT_EQ(card->showsVideo(), c.plays) << at;
+        EXPECT_EQ(card->characterImage->gameObject()->activeSelf(), !c.plays) << at;
+        EXPECT_EQ(card->videoRenderer->gameObject()->activeSelf(), c.plays) << at;
+        EXPECT_EQ(card->videoPlayer->isPlaying(), c.plays) << at;
+        EXPECT_EQ(card->videoPlayer->clip() == card->video, c.plays) << at;
+    }
+    // Kinds the designers did not list have no clip.
+    EXPECT_FALSE(Card(T::Gearbot)->video);
+}
+
+TEST_F(Cards, AnUnaffordableVideoCardStopsOnItsGreyStill) {
+    CardController* card = Card(T::Valkyra);
+    ASSERT_TRUE(card->showsVideo());
+    struct Case {
+        int shortBy;
+        bool playing;
+    };
+    for (const Case& c : {Case{1, false}, Case{0, true}, Case{40, false}, Case{-100, true}}) {
+        SetGold(card->cost - c.shortBy);
+        EXPECT_EQ(card->videoPlayer->isPlaying(), c.playing) << c.shortBy;
+        EXPECT_EQ(card->videoRenderer->gameObject()->activeSelf(), c.playing) << c.shortBy;
+        EXPECT_EQ(card->characterImage->gameObject()->activeSelf(), !c.playing) << c.shortBy;
+        if (!c.playing) {
+            EXPECT_EQ(card->characterImage->sprite, card->spriteGrey) << c.shortBy;
+        }
+    }
+    // Paused, the clip holds its frame; playing again, it goes on from there.
+    Run(0.5f);
+    const double at = card->videoPlayer->time();
+    SetGold(0);
+    Run(0.5f);
+    EXPECT_EQ(card->videoPlayer->time(), at);
+    SetGold(card->cost);
+    Run(0.2f);
+    EXPECT_GT(card->videoPlayer->time(), at);
+}
+
+TEST_F(Cards, HidingTheCostAndImageFadesTheVideoImageOfAVideoCardOnly) {
+    for (bool video : {true, false}) {
+        CardController* card = Card(T::Valkyra);
+        card->isVideoCard = video;
+        card->HideCostAndImage();
+        EXPECT_FALSE(card->IsCostLabelActive()) << video;
+        EXPECT_EQ(card->characterImage->color.a, 0.0f) << video;
+        EXPECT_EQ(card->videoRenderer->color.a, video ? 0.0f : 1.0f) << video;
+        card->ShowCostAndImage();
+        EXPECT_TRUE(card->IsCostLabelActive()) << video;
+        EXPECT_EQ(card->characterImage->color.a, 1.0f) << video;
+        EXPECT_EQ(card->videoRenderer->color.a, 1.0f) << video;
     }
 }
 
