@@ -95,12 +95,15 @@ TEST(LevelDressing, NearerRoadCardsDrawOverFartherOnesAndTheRoadHasItsOwnColour)
     CardController* nearer = cards.front();
     CardController* farther = cards.back();
     ASSERT_LT(nearer->distance, farther->distance);
+    // The parts that draw (the animated picture of a video card stays hidden on other cards,
+    // and sorts itself once shown).
     auto orders = [](CardController* card) {
         std::vector<SpriteSorter*> sorters;
         card->gameObject()->GetComponentsInChildren(sorters, true);
         std::vector<int> out;
         for (SpriteSorter* s : sorters)
-            out.push_back(s->renderer->sortingOrder);
+            if (s->renderer != card->videoRenderer || card->showsVideo())
+                out.push_back(s->renderer->sortingOrder);
         return out;
     };
     const std::vector<int> near = orders(nearer), far = orders(farther);
@@ -120,6 +123,7 @@ TEST(LevelDressing, NearerRoadCardsDrawOverFartherOnesAndTheRoadHasItsOwnColour)
     hand->gameObject()->GetComponentsInChildren(handSorters, true);
     ASSERT_FALSE(handSorters.empty());
     for (SpriteSorter* sorter : handSorters) {
+        if (sorter->renderer == hand->videoRenderer) continue;
         EXPECT_TRUE(sorter->isDynamic);
         EXPECT_EQ((sorter->renderer->sortingOrder - SpriteSorter::SPRITESORTINDEX) % 30, 0);
     }
