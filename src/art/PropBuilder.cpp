@@ -384,37 +384,74 @@ GameObject* PropBuilder::Build(ArtKit& kit, Kind kind, Transform* parent, uint32
     return go;
 }
 
+namespace {
+// The road's top between the kerbs, and its two sides.
+void AddRoadSurface(Mesh& m, const RoadLook& look, float length, Color top, Color side) {
+    const int seg = 4;
+    const float w = look.width, t = look.thickness;
+    const float inner = w - 2.0f * (look.curbs ? 0.35f : 0.0f);
+    ArtKit::Add(m, MeshBuilder::Plane({inner, length}, top, 2, seg), {0, 0, 0});
+    // Split along the length so they bend with the road.
+    ArtKit::Add(m, MeshBuilder::Plane({t, length}, side, 1, seg), {-w * 0.5f, -t * 0.5f, 0}, {0, 0, 90});
+    ArtKit::Add(m, MeshBuilder::Plane({t, length}, side, 1, seg), {w * 0.5f, -t * 0.5f, 0}, {0, 0, -90});
+}
+
+// Kerbs along both edges and the two lane marks.
+void AddRoadTrim(Mesh& m, const RoadLook& look, float length) {
+    const float w = look.width;
+    const float curb = look.curbs ? 0.35f : 0.0f;
+    const float inner = w - 2.0f * curb;
+    if (look.curbs)
+        for (int s = -1; s <= 1; s += 2)
+            for (int half = 0; half < 2; ++half) {
+                float z = -length * 0.25f + length * 0.5f * half;
+                Color c = half == 0 ? look.curbA : look.curbB;
+                ArtKit::Add(m, MeshBuilder::Box({curb, 0.14f, length * 0.5f}, c),
+                            {s * (w * 0.5f - curb * 0.5f), 0.07f - 0.02f, z});
+            }
+    if (look.laneMarks)
+        for (int s = -1; s <= 1; s += 2)
+            ArtKit::Add(m, MeshBuilder::Plane({0.12f, length * 0.45f}, look.lane, 1, 2),
+                        {s * inner / 6.0f, 0.005f, 0});
+}
+
+uint64_t RoadShapeKey(const RoadLook& look, float length) {
+    return static_cast<uint64_t>(look.width * 1000.0f) ^ (static_cast<uint64_t>(length * 1000.0f) << 20) ^
+           (static_cast<uint64_t>(look.thickness * 1000.0f) << 40) ^ (look.curbs ? 1u : 0u) ^
+           (look.laneMarks ? 2u : 0u);
+}
+} // namespace
+
 std::shared_ptr<Mesh> PropBuilder::RoadTile(ArtKit& kit, const RoadLook& look, float length) {
-    uint64_t key = ArtKit::Key(
-        "road", look.surface.ToRGBA8() ^ (static_cast<uint64_t>(look.curbA.ToRGBA8()) << 32),
-        static_cast<uint64_t>(look.width * 1000.0f) ^ (static_cast<uint64_t>(length * 1000.0f) << 20) ^
-            (look.curbs ? 1u : 0u) ^ (look.laneMarks ? 2u : 0u));
+    uint64_t key =
+        ArtKit::Key("road", look.surface.ToRGBA8() ^ (static_cast<uint64_t>(look.curbA.ToRGBA8()) << 32),
+                    RoadShapeKey(look, length));
     return kit.Cached(key, [&] {
         Mesh m("RoadTile");
-        const int seg = 4;
-        float w = look.width, t = look.thickness;
-        float curb = look.curbs ? 0.35f : 0.0f;
-        float inner = w - 2.0f * curb;
-        ArtKit::Add(m, MeshBuilder::Plane({inner, length}, look.surface, 2, seg), {0, 0, 0});
-        // Sides and bottom, as strips split along the length so they bend with the road.
-        ArtKit::Add(m, MeshBuilder::Plane({t, length}, look.side, 1, seg), {-w * 0.5f, -t * 0.5f, 0},
-                    {0, 0, 90});
-        ArtKit::Add(m, MeshBuilder::Plane({t, length}, look.side, 1, seg), {w * 0.5f, -t * 0.5f, 0},
-                    {0, 0, -90});
-        if (look.curbs)
-            for (int s = -1; s <= 1; s += 2)
-                for (int half = 0; half < 2; ++half) {
-                    float z = -length * 0.25f + length * 0.5f * half;
-                    Color c = half == 0 ? look.curbA : look.curbB;
-                    ArtKit::Add(m, MeshBuilder::Box({curb, 0.14f, length * 0.5f}, c),
-                                {s * (w * 0.5f - curb * 0.5f), 0.07f - 0.02f, z});
-                }
-        if (look.laneMarks)
-            for (int s = -1; s <= 1; s += 2)
-                ArtKit::Add(m, MeshBuilder::Plane({0.12f, length * 0.45f}, look.lane, 1, 2),
-                            {s * inner / 6.0f, 0.005f, 0});
+        AddRoadSurface(m, look, length, look.surface, look.side);
+        AddRoadTrim(m, look, length);
         return m;
     });
+}
+
+PropBuilder::RoadTileParts PropBuilder::RoadTileSplit(ArtKit& kit, const RoadLook& look, float length) {
+    const uint64_t shape = RoadShapeKey(look, length);
+    RoadTileParts parts;
+    parts.surface = kit.Cached(ArtKit::Key("roadsurface", 0, shape), [&] {
+        Mesh m("RoadSurface");
+        AddRoadSurface(m, look, length, Color::white(),
+                       Color(kRoadSideShade, kRoadSideShade, kRoadSideShade));
+        return m;
+    });
+    parts.trim = kit.Cached(
+        ArtKit::Key("roadtrim", look.curbA.ToRGBA8() ^ (static_cast<uint64_t>(look.curbB.ToRGBA8()) << 32),
+                    shape ^ look.lane.ToRGBA8()),
+        [&] {
+            Mesh m("RoadTrim");
+            AddRoadTrim(m, look, length);
+            return m;
+        });
+    return parts;
 }
 
 GameObject* PropBuilder::BuildRoad(ArtKit& kit, float length, const RoadLook& look, Transform* parent) {

@@ -74,6 +74,15 @@ public:
     // A road tile `length` metres long (z from -length/2 to length/2) with enough
     // segments to bend along a spline, as the source of a SplineMesh.
     static std::shared_ptr<Mesh> RoadTile(ArtKit& kit, const RoadLook& look = {}, float length = 2.0f);
+    // The same tile in two meshes, for a road whose surface takes its colour from its
+    // material: `surface` is the top in white and the sides in kRoadSideShade grey (so a
+    // tint colours the top and darkens the sides), `trim` the kerbs and lane marks in
+    // their own colours. `look.surface` and `look.side` are not used.
+    struct RoadTileParts {
+        std::shared_ptr<Mesh> surface, trim;
+    };
+    static constexpr float kRoadSideShade = 0.7f;
+    static RoadTileParts RoadTileSplit(ArtKit& kit, const RoadLook& look = {}, float length = 2.0f);
     // A straight road from z = 0 to z = length.
     static GameObject* BuildRoad(ArtKit& kit, float length, const RoadLook& look = {},
                                  Transform* parent = nullptr);

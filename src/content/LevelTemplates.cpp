@@ -97,14 +97,15 @@ engine::BoxCollider* Trigger(GameObject* go, Vector3 size, Vector3 center = {}) 
     return box;
 }
 
-// The road look of a cross-section: a bright warm surface with lane marks, and
-// red-and-white kerbs along both edges.
+// The road surface's colour before any arena paints it.
+const Color kDefaultRoadColor(0.68f, 0.5f, 0.34f, 1.0f);
+
+// The road look of a cross-section: lane marks and red-and-white kerbs along
+// both edges (the surface takes the road material's colour).
 engine::RoadLook RoadLookOf(const RoadProfile& p) {
     engine::RoadLook look;
     look.width = p.width;
     look.thickness = p.thickness;
-    look.surface = Color(0.68f, 0.5f, 0.34f, 1.0f);
-    look.side = Color(0.55f, 0.32f, 0.22f, 1.0f);
     look.curbA = Color(0.85f, 0.18f, 0.2f, 1.0f);
     look.curbB = Color::white();
     look.curbs = true;
@@ -167,7 +168,8 @@ engine::ParticleSystem* MakeEffect(GameObject* go, Color color, int burst, float
 
 struct LevelTemplates::Art {
     std::shared_ptr<ArtKit> kit = std::make_shared<ArtKit>();
-    std::vector<std::shared_ptr<Mesh>> roads;
+    // Per road profile: the surface (white, tinted by `road`) and the trim (kerbs, marks, rails).
+    std::vector<PropBuilder::RoadTileParts> roads;
     std::vector<float> roadPieces;
     std::shared_ptr<Mesh> cube, pillar, speedArrows, finishStripe, ground, cylinder, cone, sphere, cardBody;
     std::shared_ptr<Material> card;
@@ -181,8 +183,23 @@ struct LevelTemplates::Art {
     std::vector<std::pair<uint32_t, std::shared_ptr<Mesh>>> modelMeshes;
 
     const std::shared_ptr<Material>& art() const { return kit->opaqueMaterial(); }
-    // The road's own copy of the art material, so its colour can be set apart from the props.
+    // The road surface's own copy of the art material, so its colour can be set apart from
+    // the props and from the road's kerbs and marks.
     std::shared_ptr<Material> road;
+    // Lays road profile 0 along `extruder`: the surface as submesh 0, the trim as submesh 1.
+    void AddRoadChannels(engine::SplineMesh& extruder) const {
+        extruder.AddChannel(roads.front().surface.get()).spacing = roadPieces.front();
+        extruder.AddChannel(roads.front().trim.get()).spacing = roadPieces.front();
+    }
+    // Draws an extruded road: the surface in the road material, the trim in the art material.
+    engine::MeshRenderer* AddRoadRenderer(GameObject* go, std::shared_ptr<Mesh> mesh) const {
+        auto* renderer = go->AddComponent<engine::MeshRenderer>(std::move(mesh), road);
+        renderer->SetSharedMaterials({road, art()});
+        renderer->shadowCastingMode = engine::Renderer::ShadowCasting::Off;
+        return renderer;
+    }
+    // The ground's own copy of the art material, in the arena's colour.
+    std::shared_ptr<Material> groundMaterial;
     // Road objects the runner has passed turn to this.
     std::shared_ptr<Material> seeThrough;
     const std::shared_ptr<Mesh>& ModelMesh(uint32_t key, const std::function<GameObject*()>& build);
@@ -225,11 +242,11 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     std::vector<RoadProfile> profiles = env.roadMeshes;
     if (profiles.empty()) profiles.push_back(RoadProfile{"Flat"});
     for (const RoadProfile& p : profiles) {
-        std::shared_ptr<Mesh> tile = PropBuilder::RoadTile(kit, RoadLookOf(p), p.pieceLength);
+        PropBuilder::RoadTileParts tile = PropBuilder::RoadTileSplit(kit, RoadLookOf(p), p.pieceLength);
         if (p.curbHeight > 0.0f) {
             // Raised profiles add a low rail along each edge, on top of the painted kerbs.
-            auto railed = std::make_shared<Mesh>(*tile);
-            railed->SetName("RailedRoadTile");
+            auto railed = std::make_shared<Mesh>(*tile.trim);
+            railed->SetName("RailedRoadTrim");
             const Color rail(0.96f, 0.96f, 1.0f), foot(0.95f, 0.3f, 0.32f);
             for (int side = -1; side <= 1; side += 2) {
                 float x = static_cast<float>(side) * (p.width * 0.5f - 0.09f);
@@ -239,7 +256,7 @@ LevelTemplates::LevelTemplates(const GameContent& content)
                             {x, p.curbHeight + 0.04f, 0});
             }
             railed->RecalculateBounds();
-            tile = railed;
+            tile.trim = railed;
         }
         a.roads.push_back(tile);
         a.roadPieces.push_back(p.pieceLength);
@@ -253,6 +270,7 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     a.card = Paint("Card", Hex("#FAFAFA"));
     a.road = std::make_shared<Material>(*a.art());
     a.road->name = "Road";
+    a.road->SetColor(kDefaultRoadColor);
     a.seeThrough = LevelDressing::SeeThroughMaterial(*a.art());
 
     // A stone pillar one metre across and tall, centred on its origin.
@@ -293,8 +311,12 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     });
 
     const ArenaRecord* arena = env.arenas.empty() ? nullptr : &env.arenas.front();
-    if (arena) a.groundColor = ArtKit::Tone(arena->ground, -0.25f);
-    a.ground = Share(MeshBuilder::Plane({1600.0f, 1600.0f}, a.groundColor), "Ground");
+    if (arena) a.groundColor = GroundColorOf(*arena);
+    // White, in its own material: the arena paints it.
+    a.ground = Share(MeshBuilder::Plane({1600.0f, 1600.0f}, Color::white()), "Ground");
+    a.groundMaterial = std::make_shared<Material>(*a.art());
+    a.groundMaterial->name = "Ground";
+    a.groundMaterial->SetColor(a.groundColor);
 
     // The runner's stand-in: a cheerful round hero idling until the run starts.
     using Look = engine::CharacterLook;
@@ -336,10 +358,8 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     _roadExtruder = [art](Transform* parent) {
         GameObject* root = GameObject::Create("RoadMesh", parent);
         auto* extruder = root->AddComponent<engine::SplineMesh>();
-        auto& channel = extruder->AddChannel(art->roads.front().get());
-        channel.spacing = art->roadPieces.front();
-        auto* renderer = root->AddComponent<engine::MeshRenderer>(extruder->sharedMesh(), art->road);
-        renderer->shadowCastingMode = engine::Renderer::ShadowCasting::Off;
+        art->AddRoadChannels(*extruder);
+        art->AddRoadRenderer(root, extruder->sharedMesh());
         root->AddComponent<RoadMeshController>()->splineMesh = extruder;
         return root;
     };
@@ -353,13 +373,12 @@ LevelTemplates::LevelTemplates(const GameContent& content)
         if (!art->finishRoad) {
             auto* extruder = road->AddComponent<engine::SplineMesh>();
             extruder->SetEnabled(false);
-            extruder->AddChannel(art->roads.front().get()).spacing = art->roadPieces.front();
+            art->AddRoadChannels(*extruder);
             extruder->SetSpline(spline);
             extruder->RebuildImmediate();
             art->finishRoad = extruder->sharedMesh();
         }
-        road->AddComponent<engine::MeshRenderer>(art->finishRoad, art->road)->shadowCastingMode =
-            engine::Renderer::ShadowCasting::Off;
+        art->AddRoadRenderer(road, art->finishRoad);
         Visual("FinishLine", root->transform(), art->finishStripe, art->art(), {0, 0.02f, 1.0f},
                {6.0f, 0.05f, 1.0f});
         engine::GateLook arch;
@@ -371,7 +390,7 @@ LevelTemplates::LevelTemplates(const GameContent& content)
             ->transform()
             ->SetLocalPosition({0, 0, 1.0f});
         // The meadow the whole level stands on, so the road never floats in the fog.
-        auto* ground = Visual("Ground", root->transform(), art->ground, art->art(), {0, -0.45f, 0});
+        auto* ground = Visual("Ground", root->transform(), art->ground, art->groundMaterial, {0, -0.45f, 0});
         ground->GetComponent<engine::MeshRenderer>()->shadowCastingMode =
             engine::Renderer::ShadowCasting::Off;
         return root;
@@ -513,13 +532,12 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
             if (!*turnRoad) {
                 auto* extruder = road->AddComponent<engine::SplineMesh>();
                 extruder->SetEnabled(false);
-                extruder->AddChannel(art->roads.front().get()).spacing = art->roadPieces.front();
+                art->AddRoadChannels(*extruder);
                 extruder->SetSpline(spline);
                 extruder->RebuildImmediate();
                 *turnRoad = extruder->sharedMesh();
             }
-            road->AddComponent<engine::MeshRenderer>(*turnRoad, art->road)->shadowCastingMode =
-                engine::Renderer::ShadowCasting::Off;
+            art->AddRoadRenderer(road, *turnRoad);
         }
         if (!plan->empty()) {
             if (!*scenery) {
@@ -730,10 +748,11 @@ const std::string* LevelTemplates::LoadText(std::string_view name) const {
     return name == "StagesInfo" && !_content.stagesInfoText.empty() ? &_content.stagesInfoText : nullptr;
 }
 
-const Mesh* LevelTemplates::RoadMesh(int index) const {
+LevelTemplates::RoadSection LevelTemplates::RoadMesh(int index) const {
     int n = static_cast<int>(_art->roads.size());
     index = index < 0 ? 0 : (index >= n ? n - 1 : index);
-    return _art->roads[static_cast<size_t>(index)].get();
+    const PropBuilder::RoadTileParts& parts = _art->roads[static_cast<size_t>(index)];
+    return {parts.surface.get(), parts.trim.get()};
 }
 
 void LevelTemplates::SetMonstersManager(MonstersManager* monsters) {
@@ -746,6 +765,14 @@ const std::shared_ptr<ArtKit>& LevelTemplates::kit() const {
 
 const std::shared_ptr<Material>& LevelTemplates::roadMaterial() const {
     return _art->road;
+}
+
+const std::shared_ptr<Material>& LevelTemplates::groundMaterial() const {
+    return _art->groundMaterial;
+}
+
+Color LevelTemplates::GroundColorOf(const ArenaRecord& arena) {
+    return ArtKit::Tone(arena.ground, -0.25f);
 }
 
 int LevelTemplates::roadMeshCount() const {

@@ -56,8 +56,13 @@ public:
     engine::Prefab EffectTemplate(Effect effect) const;
     // The scenery of arena `index` (wrapped by the number of arenas).
     engine::Prefab ArenaTemplate(int index) const;
-    // Road cross-section `index` (clamped); owned here, so it outlives every extruder.
-    const engine::Mesh* RoadMesh(int index) const;
+    // Road cross-section `index` (clamped): its surface, drawn in the road material, and
+    // its kerbs and marks, in the art material. Owned here, so they outlive every extruder.
+    struct RoadSection {
+        const engine::Mesh* surface = nullptr;
+        const engine::Mesh* trim = nullptr;
+    };
+    RoadSection RoadMesh(int index) const;
     int roadMeshCount() const;
 
     const GameContent& content() const { return _content; }
@@ -65,8 +70,12 @@ public:
     void SetMonstersManager(MonstersManager* monsters);
     // The art kit every template draws with.
     const std::shared_ptr<engine::ArtKit>& kit() const;
-    // The material every road mesh shares (the road colour controller's).
+    // The material every road surface shares (the road colour controller's); the kerbs and
+    // lane marks keep their own colours.
     const std::shared_ptr<engine::Material>& roadMaterial() const;
+    // The material of the ground the level stands on, and its colour in an arena.
+    const std::shared_ptr<engine::Material>& groundMaterial() const;
+    static engine::Color GroundColorOf(const ArenaRecord& arena);
 
 private:
     struct Art;

@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "common/ColorController.h"
 #include "content/FactoryScene.h"
 #include "content/LevelSystems.h"
 #include "game/arcade/ArcadeIdleCurrency.h"
@@ -24,6 +25,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasShapeMatch.h"
 #include "platform/ui/Image.h"
@@ -123,12 +125,17 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
 
     // Levels, the monster catalogue and the scene-wide pools.
     LevelSystems* levels = LevelSystems::Create(content, root->transform(), gameplay);
-    // Sky and fog follow the arena of the level being built.
+    // Sky, fog and the colours of the road and the ground follow the arena of the level being built.
     auto* environment =
         GameObject::Create("EnvironmentController", root->transform())->AddComponent<EnvironmentController>();
     environment->levelsToUnlockArenas = content->environment.levelsToUnlockArenas;
     for (const ArenaRecord& a : content->environment.arenas)
-        environment->arenas.push_back({a.sky, a.fog});
+        environment->arenas.push_back({a.sky, a.fog, a.road, LevelTemplates::GroundColorOf(a)});
+    environment->colorController = levels->colorController;
+    if (levels->colorController && levels->colorController->road)
+        environment->defaultArena.road = levels->colorController->road->color();
+    environment->groundMaterial = levels->templates->groundMaterial();
+    if (environment->groundMaterial) environment->defaultArena.ground = environment->groundMaterial->color();
     environment->levelController = levels->levelController;
     levels->levelController->environmentController = environment;
     gm->collectablePool = levels->collectablePool;

@@ -9,6 +9,7 @@
 #include "common/LookToCamera.h"
 #include "common/SpriteSorter.h"
 #include "common/TransparencyController.h"
+#include "content/LevelTemplates.h"
 #include "game/battle/CardController.h"
 #include "game/battle/MonstersManager.h"
 #include "game/flow/LevelManager.h"
@@ -16,6 +17,7 @@
 #include "game/runner/MysteryGateController.h"
 #include "game/runner/ObstacleController.h"
 #include "game/runner/RunnerTestSupport.h"
+#include "persistence/PlayerPrefKeys.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -134,12 +136,58 @@ TEST(LevelDressing, NearerRoadCardsDrawOverFartherOnesAndTheRoadHasItsOwnColour)
     std::vector<engine::SplineMesh*> roads;
     game.levels()->activeLevel->gameObject()->GetComponentsInChildren(roads);
     ASSERT_FALSE(roads.empty());
-    for (engine::SplineMesh* road : roads)
-        EXPECT_EQ(road->GetComponent<engine::MeshRenderer>()->sharedMaterial(), colors->road);
+    for (engine::SplineMesh* road : roads) {
+        // The surface (submesh 0) shares the road material; kerbs and marks keep the art's.
+        const auto& materials = road->GetComponent<engine::MeshRenderer>()->sharedMaterials();
+        ASSERT_EQ(materials.size(), 2u);
+        EXPECT_EQ(materials[0], colors->road);
+        EXPECT_NE(materials[1], colors->road);
+    }
     colors->SetRoadColor(engine::Color(0.8f, 0.7f, 0.9f, 1.0f));
     EXPECT_EQ(colors->road->color(), engine::Color(0.8f, 0.7f, 0.9f, 1.0f));
     // Props keep their own look.
     EXPECT_NE(nearer->renderer->sharedMaterial(), colors->road);
+}
+
+// The road surface and the ground take the colours of the level's arena: at the levels that begin an
+// arena (the fifth arena number wraps to the first), and on a level between them, which
+// keeps the stored arena.
+TEST(LevelDressing, TheRoadSurfaceAndTheGroundTakeTheArenaColoursOfTheLevel) {
+    struct Case {
+        int level;
+        int storedArena; // -1: fresh stores
+        const char* arena;
+    };
+    const Case cases[] = {
+        {1, -1, "Meadow"},   {10, -1, "Desert"}, {19, -1, "Snowfield"},
+        {28, -1, "Volcano"}, {37, -1, "Meadow"}, {22, 2, "Snowfield"},
+    };
+    const auto& arenas = RunnerTest::Shipped()->environment.arenas;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Prefs::UseFreshMemoryStore();
+        Save::SaveFile::UseFreshMemoryStore();
+        if (c.storedArena >= 0) PlayerPrefKeys::SetArenaIndex(c.storedArena);
+        RealGame game(c.level, {}, false);
+        ASSERT_TRUE(game.reachedMenu);
+        auto arena =
+            std::find_if(arenas.begin(), arenas.end(), [&](const auto& a) { return a.name == c.arena; });
+        ASSERT_NE(arena, arenas.end());
+        auto* colors = dynamic_cast<ColorController*>(game.hub()->colorController);
+        ASSERT_NE(colors, nullptr);
+        EXPECT_EQ(colors->road->color(), arena->road);
+        std::vector<engine::SplineMesh*> roads;
+        game.levels()->activeLevel->gameObject()->GetComponentsInChildren(roads);
+        ASSERT_FALSE(roads.empty());
+        EXPECT_EQ(roads.front()->GetComponent<engine::MeshRenderer>()->sharedMaterials().front(),
+                  colors->road);
+        std::vector<engine::MeshRenderer*> renderers;
+        game.levels()->activeLevel->gameObject()->GetComponentsInChildren(renderers);
+        auto ground = std::find_if(renderers.begin(), renderers.end(),
+                                   [](auto* r) { return r->gameObject()->name() == "Ground"; });
+        ASSERT_NE(ground, renderers.end());
+        EXPECT_EQ((*ground)->sharedMaterial()->color(), LevelTemplates::GroundColorOf(*arena));
+    }
 }
 
 // Played with the pilot's finger: each wall turns see-through once the runner is past it,

@@ -1,14 +1,18 @@
 #include "game/flow/EnvironmentController.h"
 
+#include "common/ColorController.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "persistence/RemoteConfig.h"
 #include "persistence/RemoteConfigValues.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderWorld.h"
 
 namespace Game {
 
 namespace {
-void Dress(const EnvironmentController::Arena& a, bool fog) {
+void Dress(const EnvironmentController& e, const EnvironmentController::Arena& a, bool fog) {
+    if (e.colorController) e.colorController->SetRoadColor(a.road);
+    if (e.groundMaterial) e.groundMaterial->SetColor(a.ground);
     engine::RenderWorld* rw = engine::RenderWorld::Get();
     if (!rw) return;
     engine::RenderSettings& s = rw->settings;
@@ -33,13 +37,13 @@ void EnvironmentController::Check() {
 }
 
 void EnvironmentController::ApplyDefaults() {
-    Dress(defaultArena, false);
+    Dress(*this, defaultArena, false);
 }
 
 void EnvironmentController::Apply(int index) {
     if (arenas.empty()) return;
     const int n = static_cast<int>(arenas.size());
-    Dress(arenas[static_cast<size_t>(((index % n) + n) % n)], true);
+    Dress(*this, arenas[static_cast<size_t>(((index % n) + n) % n)], true);
 }
 
 void EnvironmentController::UpdateEnvironment() {

@@ -1,8 +1,9 @@
 #pragma once
-// Dresses the scene for the arena of the level being built: sky and fog by
-// arena. A designed map says at which levels a new arena begins; the arena
-// stays in force (also across restarts, under "ArenaIndex") until the next
-// listed level, and arena numbers past the last arena wrap around.
+// Dresses the scene for the arena of the level being built: sky, fog, the
+// road surface's colour and the ground's by arena. A designed map says at which levels a new arena begins;
+// the arena stays in force (also across restarts, under "ArenaIndex") until the next listed level, and arena
+// numbers past the last arena wrap around.
+#include <memory>
 #include <vector>
 
 #include "game/flow/LevelController.h"
@@ -10,7 +11,13 @@
 #include "platform/core/Event.h"
 #include "platform/math/Color.h"
 
+namespace engine {
+class Material;
+}
+
 namespace Game {
+
+class ColorController;
 
 class EnvironmentController : public engine::Component, public LevelController::EnvironmentDresser {
 public:
@@ -20,6 +27,8 @@ public:
     struct Arena {
         engine::Color sky = engine::Color::white();
         engine::Color fog = engine::Color::white();
+        engine::Color road = engine::Color::white();
+        engine::Color ground = engine::Color::white();
     };
 
     // Raised when the road should take another cross-section (argument: its index).
@@ -30,6 +39,9 @@ public:
     // The look when environments are switched off by the remote setting.
     Arena defaultArena;
     LevelController* levelController = nullptr;
+    // Paint the road surface and the ground (both optional).
+    ColorController* colorController = nullptr;
+    std::shared_ptr<engine::Material> groundMaterial;
 
     void UpdateEnvironment() override;
     // The remote configuration is final: with environments switched off, the defaults apply.

@@ -14,8 +14,9 @@ class RoadMeshController : public engine::Component {
 public:
     engine::SplineMesh* splineMesh = nullptr;
 
-    // Rebuilds the extruder at once with `mesh` as its cross-section and leaves it disabled.
-    void UpdateMesh(const engine::Mesh* mesh);
+    // Rebuilds the extruder at once with a new cross-section and leaves it disabled: the
+    // surface goes to channel 0, the trim (kerbs and marks), when given, to channel 1.
+    void UpdateMesh(const engine::Mesh* surface, const engine::Mesh* trim = nullptr);
 };
 
 } // namespace Game

@@ -76,9 +76,11 @@ TEST_F(RoadMeshes, AReturnedMeshKeepsItsRoadUntilRebuilt) {
     auto* controller = m->GetComponent<RoadMeshController>();
     ASSERT_NE(controller, nullptr);
     ASSERT_GE(templates.roadMeshCount(), 2);
-    controller->UpdateMesh(templates.RoadMesh(1));
+    const LevelTemplates::RoadSection kerbed = templates.RoadMesh(1);
+    controller->UpdateMesh(kerbed.surface, kerbed.trim);
     EXPECT_FALSE(m->enabled());
-    EXPECT_EQ(m->channels[0].meshes[0].mesh, templates.RoadMesh(1));
+    EXPECT_EQ(m->channels[0].meshes[0].mesh, kerbed.surface);
+    EXPECT_EQ(m->channels[1].meshes[0].mesh, kerbed.trim);
     EXPECT_NE(m->mesh()->vertexCount(), vertices); // the kerbed section has more vertices
 }
 
