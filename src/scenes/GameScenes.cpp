@@ -204,11 +204,11 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
             w->Hide();
     });
     UI::Widgets::TutorialHintWidget::Create(runnerCanvas);
-    UI::Widgets::KeyUIController::Create(runnerCanvas);
 
     // The screens, one panel per game state; the menu hosts the tap area.
     UI::GameUI* ui = UI::GameUI::Create(gm, monsterList, content ? &content->fortuneWheel : nullptr,
                                         content ? &content->upgrades : nullptr);
+    UI::Widgets::KeyUIController::Create(runnerCanvas, &ui->kit);
     ui->finishSuccessPanel->ShowUnlocksOf(unlocker);
     ui->menuPanel->tapToStartButton = tap->gameObject();
 }

@@ -222,6 +222,15 @@ float IconDistance(Icon icon, Vector2 p) {
         d = Union(d, Segment(p, {-0.62f, -0.3f}, {-0.3f, -0.62f}, 0.09f));
         return Union(d, Segment(p, {0.62f, -0.3f}, {0.3f, -0.62f}, 0.09f));
     }
+    case Icon::Key: {
+        // Tilted up to the right: a ring bow, the shaft and two teeth.
+        const float c = 0.82f, sn = 0.57f; // cos and sin of 35 degrees
+        const Vector2 q{p.x * c + p.y * sn, -p.x * sn + p.y * c};
+        float d = Cut(Circle(q, {-0.42f, 0}, 0.34f), Circle(q, {-0.42f, 0}, 0.15f));
+        d = Union(d, Segment(q, {-0.1f, 0}, {0.78f, 0}, 0.09f));
+        d = Union(d, Segment(q, {0.52f, 0}, {0.52f, -0.28f}, 0.08f));
+        return Union(d, Segment(q, {0.74f, 0}, {0.74f, -0.22f}, 0.08f));
+    }
     case Icon::Count:
         break;
     }
@@ -297,15 +306,10 @@ Image* UIKit::Fill(RectTransform* rect, Color color, float cornerRadius, bool ra
 Image* UIKit::CardPanel(RectTransform* rect, Color color) {
     RectTransform* shadow = Stretch("Shadow", rect->transform(), {6, -16}, {6, -4});
     Fill(shadow, Color(0.05f, 0.08f, 0.2f, 0.25f), 48.0f);
-    // A cool rim around a white face, lighter at the top.
-    Image* rim = Fill(rect, Color(0.78f, 0.82f, 0.92f, 1.0f), 48.0f, true); // swallows taps meant for beneath
+    // A cool rim around the face, thicker at the bottom.
+    Fill(rect, Color(0.78f, 0.82f, 0.92f, 1.0f), 48.0f, true); // swallows taps meant for beneath
     RectTransform* face = Stretch("Face", rect->transform(), {8, 12}, {-8, -8});
-    Image* img = Fill(face, color, 42.0f);
-    RectTransform* lower = RectTransform::Create("Shade", face->transform());
-    lower->SetStretch({0, 0}, {1, 0.35f});
-    Fill(lower, Color(0.9f, 0.93f, 1.0f, 0.6f), 42.0f);
-    (void)rim;
-    return img;
+    return Fill(face, color, 42.0f);
 }
 
 Text* UIKit::Label(engine::Transform* parent, std::string_view text, float size, Color color,

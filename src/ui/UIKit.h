@@ -58,6 +58,7 @@ enum class Icon {
     Hand,
     Video,
     Swords,
+    Key,
     Count
 };
 

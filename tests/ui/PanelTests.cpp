@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/arcade/ArcadeIdleController.h"
 #include "game/arcade/ArcadeIdleSettings.h"
 #include "game/arcade/CollectPoint.h"
@@ -15,7 +17,9 @@
 #include "platform/core/Log.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Http.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
+#include "services/ads/AdsOverlayView.h"
 #include "services/audio/AudioController.h"
 #include "ui/PanelTestSupport.h"
 #include "ui/UIManager.h"
@@ -438,4 +442,84 @@ TEST(Panels, MenuShowsTheLevelsUpToTheNextBoss) {
         }
     EXPECT_EQ(pinned, 1);
     EXPECT_EQ(strip->bossUIItems.back()->kind(), BossUIItem::Kind::Boss);
+}
+
+namespace {
+// Every button a player can see on the game's panels (full-screen tap areas and the
+// advertisements' own buttons aside) stands clear of the advertising strip along the
+// bottom edge; a button inside a scrolled list counts by the part its mask shows.
+void ExpectClearOfTheAdvertisingStrip(const char* where) {
+    engine::Canvas::ForceUpdateCanvases();
+    const float stripTop = AdsOverlayView::kReservedStrip; // the headless screen is the reference size
+    int checked = 0;
+    for (engine::GameObject* go : engine::World::Current()->objects()) {
+        auto* button = go->GetComponent<engine::Button>();
+        if (!button || !go->activeInHierarchy() || !button->enabled()) continue;
+        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
+        if (!canvas || canvas->gameObject()->name() == "AdsCanvas") continue;
+        engine::Vector3 c[4];
+        go->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        float bottom = c[0].y, top = c[2].y;
+        if (top - bottom > 0.9f * 1920.0f) continue;
+        for (engine::Transform* t = go->transform()->parent(); t; t = t->parent())
+            if (t->GetComponent<engine::RectMask>()) {
+                engine::Vector3 m[4];
+                t->GetComponent<engine::RectTransform>()->GetWorldCorners(m);
+                bottom = std::max(bottom, m[0].y);
+                top = std::min(top, m[2].y);
+            }
+        if (top <= bottom) continue; // scrolled out of its list
+        ++checked;
+        EXPECT_GE(bottom, stripTop) << where << ": " << go->name() << " under "
+                                    << go->transform()->parent()->name();
+    }
+    EXPECT_GT(checked, 0) << where;
+}
+} // namespace
+
+TEST(Panels, NoButtonOfAnyScreenSitsUnderTheAdvertisingStrip) {
+    PanelGame game(RemoteConfigValues::arcadeStart);
+    ASSERT_TRUE(game.reachedMenu);
+    game.Settle();
+    UI::GameUI* ui = game.ui();
+    ExpectClearOfTheAdvertisingStrip("menu");
+    ui->menuPanel->ShowSettingsPanel();
+    game.Settle();
+    ExpectClearOfTheAdvertisingStrip("settings");
+    ui->menuPanel->ShowSettingsPanel();
+    game.ads()->CloseOverlay();
+    game.Settle();
+    ui->missionsPanel->AnimateOpen();
+    game.Settle();
+    ExpectClearOfTheAdvertisingStrip("missions");
+    ui->missionsPanel->AnimateClose();
+    game.ads()->CloseOverlay();
+    game.Settle();
+    ui->monsterListPanel->OpenMonsterList();
+    game.Run(90);
+    ExpectClearOfTheAdvertisingStrip("monster list");
+    ui->monsterListPanel->CloseMonsterList();
+    game.ads()->CloseOverlay();
+    game.Settle();
+
+    StartRun(game);
+    game.hub()->FinishGameplay(false, 0.0f, nullptr, true);
+    game.Run(3);
+    game.ads()->CloseOverlay();
+    game.Settle();
+    ExpectClearOfTheAdvertisingStrip("lost level");
+    game.Press(ui->finishFailPanel->retryButton);
+    game.Settle();
+
+    StartRun(game);
+    FinishRun(game, true, 2);
+    game.ads()->CloseOverlay();
+    game.Settle();
+    ExpectClearOfTheAdvertisingStrip("won level");
+    game.Press(ui->finishSuccessPanel->passButton);
+    game.Settle();
+    ASSERT_EQ(game.State(), GameState::ArcadeIdle);
+    game.Run(190);
+    ASSERT_TRUE(ui->arcadeIdlePanel->passLevelVisible());
+    ExpectClearOfTheAdvertisingStrip("factory");
 }

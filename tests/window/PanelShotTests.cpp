@@ -75,12 +75,10 @@ protected:
         for (int i = 0; i < max && !(gm() && gm()->CurrentGameState() == s); ++i)
             host->Step();
     }
-    // Closes whatever advertisement overlay a panel opened, as a player would.
+    // Closes the full-screen advertisement a panel opened, as a player would; the banner
+    // and the native panels stay in their strip, so the pictures show them too.
     void CloseAds() {
-        if (SimulatedAdsBridge* b = ads()) {
-            b->CloseOverlay();
-            b->CloseBigNative();
-        }
+        if (SimulatedAdsBridge* b = ads()) b->CloseOverlay();
     }
     // Writes the next frame and returns the average colour of a small square around a point
     // given as fractions of the width and height from the top.

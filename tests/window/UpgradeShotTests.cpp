@@ -66,7 +66,6 @@ protected:
     }
     void CloseAds() {
         if (ads()->overlay() != SimulatedAdsBridge::Overlay::None) ads()->CloseOverlay();
-        if (ads()->bigNativeShowing()) ads()->CloseBigNative();
         host->Step();
     }
     engine::Transform* Part(const char* name) { return arcade()->transform()->Find(name); }

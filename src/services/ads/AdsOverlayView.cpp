@@ -1,5 +1,6 @@
 #include "services/ads/AdsOverlayView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,11 +50,11 @@ Text* Label(const char* name, Transform* parent, std::string_view text, float si
     return t;
 }
 
-Button* CloseButton(Transform* parent, Vector2 anchor, Vector2 position) {
-    RectTransform* r = Box("Close", parent, anchor, anchor, position, {120, 120});
-    Panel(r, Color{1, 1, 1, 0.18f}, 60);
+Button* CloseButton(Transform* parent, Vector2 anchor, Vector2 position, float size = 120) {
+    RectTransform* r = Box("Close", parent, anchor, anchor, position, {size, size});
+    Panel(r, Color{1, 1, 1, 0.18f}, size * 0.5f);
     Button* b = r->gameObject()->AddComponent<Button>();
-    Label("X", r->transform(), "X", 64, kWhite);
+    Label("X", r->transform(), "X", size * 0.53f, kWhite);
     return b;
 }
 } // namespace
@@ -88,26 +89,29 @@ void AdsOverlayView::Awake() {
     });
 
     // Banner strip along the bottom edge.
-    RectTransform* banner = Box("AdBanner", root, {0, 0}, {1, 0}, {0, 75}, {0, 150});
+    RectTransform* banner =
+        Box("AdBanner", root, {0, 0}, {1, 0}, {0, kReservedStrip * 0.5f}, {0, kReservedStrip});
     Panel(banner, Color{0.93f, 0.94f, 0.97f, 1.0f}, 0);
     Label("Text", banner->transform(), "Advertisement", 44, Color{0.3f, 0.32f, 0.4f, 1});
     _banner = banner->gameObject();
 
-    // Big native advertisement.
-    RectTransform* big = Box("AdBigNative", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {900, 700});
-    Panel(big, kPanel, 48);
-    Label("Text", big->transform(), "Sponsored", 64, kWhite);
-    _bigNativeClose = CloseButton(big->transform(), {1, 1}, {-70, -70});
+    // Big native advertisement: the banner's strip, in its own colours, with a close button.
+    RectTransform* big =
+        Box("AdBigNative", root, {0, 0}, {1, 0}, {0, kReservedStrip * 0.5f}, {0, kReservedStrip});
+    Panel(big, kPanel, 0);
+    RectTransform* sponsored = Box("Sponsored", big->transform(), {0, 0}, {1, 1}, {-60, 0}, {-120, 0});
+    Label("Text", sponsored->transform(), "Sponsored", 52, kWhite);
+    _bigNativeClose = CloseButton(big->transform(), {1, 0.5f}, {-75, 0}, 110);
     _bigNativeClose->onClick.Subscribe([this] {
         if (SimulatedAdsBridge* b = Bridge()) b->CloseBigNative();
     });
     _bigNative = big->gameObject();
 
-    // Translucent native advertisement at a normalised screen position.
-    _lucencyRect = Box("AdNativeLucency", root, {0, 0}, {0, 0}, {0, 0}, {240, 240});
-    Panel(_lucencyRect, Color{1, 1, 1, 0.35f}, 36);
-    Label("Text", _lucencyRect->transform(), "AD", 56, kWhite);
-    _lucencyRect->SetPivot({0, 0});
+    // Translucent native advertisement: a tile in the strip at the requested horizontal position.
+    _lucencyRect = Box("AdNativeLucency", root, {0, 0}, {0, 0}, {0, 0}, {kLucencySize, kLucencySize});
+    Panel(_lucencyRect, Color{0.16f, 0.18f, 0.26f, 0.35f}, 28);
+    Label("Text", _lucencyRect->transform(), "AD", 48, kWhite);
+    _lucencyRect->SetPivot({0, 0.5f});
     _lucency = _lucencyRect->gameObject();
 
     // Toast.
@@ -146,9 +150,11 @@ void AdsOverlayView::Update() {
     _bigNative->SetActive(b->bigNativeShowing());
     _lucency->SetActive(b->nativeLucencyShowing());
     if (b->nativeLucencyShowing()) {
-        Vector2 p = b->nativeLucencyPosition();
-        Vector2 size = _canvas->size();
-        _lucencyRect->SetAnchoredPosition({p.x * size.x, p.y * size.y});
+        // Across at the asked position, kept whole on screen; up, the middle of the strip.
+        const float width = _canvas->size().x;
+        const float x =
+            std::clamp(b->nativeLucencyPosition().x * width, 0.0f, std::max(0.0f, width - kLucencySize));
+        _lucencyRect->SetAnchoredPosition({x, kReservedStrip * 0.5f});
     }
     bool toast = !b->toastText().empty();
     _toast->SetActive(toast);

@@ -101,8 +101,21 @@ UpgradeItem::Column BuildColumn(UIKit& kit, Transform* parent, const char* name,
     const float badge = compact ? 110.0f : 130.0f;
     const float top = compact ? h * 0.5f - 22.0f - badge * 0.5f : 0.0f;
     c.iconBack = Badge(kit, t, info.icon, {0.0f, 0.5f}, {22.0f + badge * 0.5f, top}, badge);
+    // Buttons: price in green, the video offer in orange.
+    Vector2 buy{compact ? 196.0f : 184.0f, compact ? 100.0f : 112.0f};
+    Vector2 video{compact ? 196.0f : 204.0f, buy.y};
+    Vector2 buyAt, videoAt;
+    if (compact) {
+        const float y = -h * 0.5f + 22.0f + buy.y * 0.5f;
+        buyAt = {-w * 0.25f + 4.0f, y};
+        videoAt = {w * 0.25f - 4.0f, y};
+    } else {
+        videoAt = {w * 0.5f - 22.0f - video.x * 0.5f, 0};
+        buyAt = {videoAt.x - video.x * 0.5f - 16.0f - buy.x * 0.5f, 0};
+    }
     const float textX = 22.0f + badge + 18.0f;
-    const float textW = compact ? w - textX - 12.0f : 360.0f;
+    // Beside the buttons, the text ends short of the price button.
+    const float textW = compact ? w - textX - 12.0f : (buyAt.x - buy.x * 0.5f - 16.0f) - (textX - w * 0.5f);
     c.infoText = LeftText(t, "Name", {textX, top + badge * 0.24f}, {textW, 56}, compact ? 38.0f : 46.0f,
                           Palette::Ink, true);
     c.levelText = LeftText(t, "Level", {textX, top - badge * 0.1f}, {textW, 44}, compact ? 30.0f : 34.0f,
@@ -115,18 +128,6 @@ UpgradeItem::Column BuildColumn(UIKit& kit, Transform* parent, const char* name,
             "Pip", t, {0.0f, 0.5f},
             {textX + pip * 0.5f + static_cast<float>(i) * (pip + gap), top - badge * 0.42f}, {pip, 14});
         c.pips.push_back(UIKit::Fill(p, Palette::Grey, 7.0f));
-    }
-    // Buttons: price in green, the video offer in orange.
-    Vector2 buy{compact ? 196.0f : 184.0f, compact ? 100.0f : 112.0f};
-    Vector2 video{compact ? 196.0f : 204.0f, buy.y};
-    Vector2 buyAt, videoAt;
-    if (compact) {
-        const float y = -h * 0.5f + 22.0f + buy.y * 0.5f;
-        buyAt = {-w * 0.25f + 4.0f, y};
-        videoAt = {w * 0.25f - 4.0f, y};
-    } else {
-        videoAt = {w * 0.5f - 22.0f - video.x * 0.5f, 0};
-        buyAt = {videoAt.x - video.x * 0.5f - 16.0f - buy.x * 0.5f, 0};
     }
     c.buyButton = kit.MakeButton(t, "Buy", "$0", {0.5f, 0.5f}, buyAt, buy, UpgradeItem::kActive, Icon::Count,
                                  compact ? 50.0f : 54.0f);
@@ -180,14 +181,13 @@ void UpgradePanelCreator::CreateUpgradeList(const std::vector<UpgradeType>& type
     float rowsHeight = 0.0f;
     for (const Row& r : rows)
         rowsHeight += r.twoColumns ? kTwoColumnRowHeight : kRowHeight;
-    const float header = 105.0f, footer = 36.0f;
-    const float height = header + rowsHeight + footer;
+    const float height = kHeader + rowsHeight + kFooter;
 
     // The card, under the money at the top of the screen, leaving the player in view below it.
     LayoutItem layout;
     layout.id = layoutID;
     RectTransform* card = UIKit::Box("UpgradeLayout" + std::to_string(layoutID), parent, {0.5f, 1.0f},
-                                     {0, -300.0f - height * 0.5f}, {kCardWidth, height});
+                                     {0, kTop - height * 0.5f}, {kCardWidth, height});
     kit->CardPanel(card);
     RectTransform* ribbon = UIKit::Box("Ribbon", card->transform(), {0.5f, 1.0f}, {0, 0}, {620, 120});
     UIKit::Fill(ribbon, Palette::Blue, 40.0f);
@@ -198,7 +198,7 @@ void UpgradePanelCreator::CreateUpgradeList(const std::vector<UpgradeType>& type
     close.button->onClick.Subscribe([this, layoutID] {
         if (onClose) onClose(layoutID);
     });
-    RectTransform* rowsRect = UIKit::Stretch("Rows", card->transform(), {40, footer}, {-40, -header});
+    RectTransform* rowsRect = UIKit::Stretch("Rows", card->transform(), {40, kFooter}, {-40, -kHeader});
     layout.layoutParent = rowsRect->transform();
     layout.scrollParent = card->gameObject();
     float y = rowsHeight * 0.5f;
@@ -212,14 +212,36 @@ void UpgradePanelCreator::CreateUpgradeList(const std::vector<UpgradeType>& type
         y -= h;
     }
     layout.scrollParent->SetActive(false);
+    Relayout(layout);
     layoutItems.push_back(std::move(layout));
+}
+
+void UpgradePanelCreator::Relayout(LayoutItem& layout) {
+    auto* card = layout.scrollParent ? layout.scrollParent->GetComponent<RectTransform>() : nullptr;
+    if (!card) return;
+    // The rows that show, stacked from the top; the card fits them and keeps its top edge.
+    float rowsHeight = 0.0f;
+    for (UpgradeItem* item : layout.upgradeItems)
+        if (item->gameObject()->activeSelf())
+            rowsHeight += item->GetComponent<RectTransform>()->sizeDelta().y + kRowGap;
+    float y = rowsHeight * 0.5f;
+    for (UpgradeItem* item : layout.upgradeItems) {
+        if (!item->gameObject()->activeSelf()) continue;
+        auto* row = item->GetComponent<RectTransform>();
+        const float h = row->sizeDelta().y + kRowGap;
+        row->SetAnchoredPosition({0, y - h * 0.5f});
+        y -= h;
+    }
+    const float height = kHeader + rowsHeight + kFooter;
+    card->SetSizeDelta({kCardWidth, height});
+    card->SetAnchoredPosition({0, kTop - height * 0.5f});
 }
 
 UpgradeItem* UpgradePanelCreator::CreateRow(LayoutItem& layout, const UpgradeData::UpgradeInfo& first,
                                             const UpgradeData::UpgradeInfo* second, float y) {
     const float width = kCardWidth - 80.0f;
     const bool two = second != nullptr;
-    const float h = (two ? kTwoColumnRowHeight : kRowHeight) - 16.0f;
+    const float h = (two ? kTwoColumnRowHeight : kRowHeight) - kRowGap;
     // One batch: the row wakes once its parts exist.
     engine::World* world = engine::World::Current();
     world->BeginBatch();
@@ -261,6 +283,7 @@ void UpgradePanelCreator::UpdateItems(int id) {
             item->gameObject()->SetActive(true);
             item->UpdateItem();
         }
+        Relayout(l);
     }
 }
 

@@ -19,6 +19,12 @@ public:
     static constexpr float kCardWidth = 1000.0f;
     static constexpr float kRowHeight = 190.0f;
     static constexpr float kTwoColumnRowHeight = 310.0f;
+    // The card's top edge under the money counter, its header (ribbon) and footer, and
+    // the space between rows (part of each row's height).
+    static constexpr float kTop = -300.0f;
+    static constexpr float kHeader = 105.0f;
+    static constexpr float kFooter = 36.0f;
+    static constexpr float kRowGap = 16.0f;
 
     const UpgradeData* upgradeData = nullptr;
     engine::Transform* parent = nullptr; // where layouts go
@@ -38,6 +44,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Fits the card to the rows that show (a row whose machine is not built yet hides).
+    void Relayout(LayoutItem& layout);
     UpgradeItem* CreateRow(LayoutItem& layout, const UpgradeData::UpgradeInfo& first,
                            const UpgradeData::UpgradeInfo* second, float y);
     engine::EventToken _areaToken;

@@ -65,13 +65,15 @@ FinishSuccessPanel* FinishSuccessPanel::Create(engine::Transform* canvas, UIKit&
     UIKit::Fill(unlock, Color(1, 1, 1, 0.94f), 50.0f);
     engine::RectTransform* disc =
         UIKit::Box("Monster", unlock->transform(), {0.0f, 0.5f}, {110, 0}, {170, 170});
-    engine::Image* fillImage = UIKit::Fill(disc, Palette::Purple, 40.0f);
-    kit.IconImage(disc->transform(), Icon::Monster, {0.5f, 0.5f}, {0, 0}, {130, 130});
+    UIKit::Fill(disc, Palette::Purple, 40.0f);
+    // The next kind's portrait, untinted; the monster icon until the unlocker sets one.
+    engine::Image* fillImage =
+        kit.IconImage(disc->transform(), Icon::Monster, {0.5f, 0.5f}, {0, 0}, {150, 150});
     engine::RectTransform* caption =
-        UIKit::Box("Caption", unlock->transform(), {0.0f, 1.0f}, {470, -55}, {560, 60});
+        UIKit::Box("Caption", unlock->transform(), {0.0f, 1.0f}, {515, -55}, {530, 60});
     UIKit::Label(caption->transform(), "NEW MONSTER", 44.0f, Palette::SoftInk, engine::TextAnchor::MiddleLeft)
         ->SetBold(true);
-    engine::RectTransform* bar = UIKit::Box("Bar", unlock->transform(), {0.0f, 0.0f}, {470, 70}, {560, 64});
+    engine::RectTransform* bar = UIKit::Box("Bar", unlock->transform(), {0.0f, 0.0f}, {515, 70}, {530, 64});
     UIKit::Fill(bar, Color(0.82f, 0.85f, 0.93f, 1.0f), 32.0f);
     engine::RectTransform* fillArea = UIKit::Stretch("Fill Area", bar->transform(), {6, 6}, {-6, -6});
     engine::RectTransform* fill = UIKit::Stretch("Fill", fillArea->transform());

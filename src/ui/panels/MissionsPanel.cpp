@@ -35,7 +35,8 @@ void SetShown(engine::Component* c, bool on) {
 MissionsPanel* MissionsPanel::Create(engine::Transform* canvas, UIKit& kit, MissionsController* missions) {
     engine::RectTransform* root = UIKit::Stretch("MissionsPanel", canvas);
     UIKit::Fill(root, Palette::Dim, 0.0f, true);
-    engine::RectTransform* card = UIKit::Box("Card", root->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 1640});
+    engine::RectTransform* card = UIKit::Box("Card", root->transform(), {0.5f, 0.5f}, {0, 30},
+                                             {1000, 1640}); // clear of the advertising strip
     kit.CardPanel(card);
     engine::Transform* c = card->transform();
     engine::RectTransform* ribbon = UIKit::Box("Ribbon", c, {0.5f, 1.0f}, {0, 0}, {620, 140});

@@ -31,7 +31,8 @@ MonsterListPanel* MonsterListPanel::Create(engine::Transform* canvas, UIKit& kit
                                            MonsterListController* list) {
     engine::RectTransform* root = UIKit::Stretch("MonsterListPanel", canvas);
     UIKit::Fill(root, Palette::Dim, 0.0f, true);
-    engine::RectTransform* card = UIKit::Box("Card", root->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 1640});
+    engine::RectTransform* card = UIKit::Box("Card", root->transform(), {0.5f, 0.5f}, {0, 30},
+                                             {1000, 1640}); // clear of the advertising strip
     kit.CardPanel(card);
     engine::Transform* c = card->transform();
     engine::RectTransform* ribbon = UIKit::Box("Header", c, {0.5f, 1.0f}, {0, 0}, {620, 140});

@@ -14,33 +14,39 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/UIKit.h"
 
 namespace Game::UI::Widgets {
 
-KeyUIController* KeyUIController::Create(engine::Canvas* canvas) {
+KeyUIController* KeyUIController::Create(engine::Canvas* canvas, UIKit* kit) {
     engine::GameObject* holder = engine::GameObject::Create("KeyUIController", canvas->transform());
     auto* gold = holder->AddComponent<CurrencyController>();
     gold->sendStaticEvent = false;
     auto* self = holder->AddComponent<KeyUIController>();
     self->currencyController = gold;
 
+    // Top left, under the gem counter the menu and the finish screens show there.
     engine::RectTransform* root = engine::RectTransform::Create("KeyWidget", canvas->transform());
     root->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     root->SetPivot({0.0f, 1.0f});
-    root->SetAnchoredPosition({36, -150});
-    root->SetSizeDelta({250, 110});
+    root->SetAnchoredPosition({30, -225});
+    root->SetSizeDelta({250, 104});
     auto* back = root->gameObject()->AddComponent<engine::Image>();
-    back->SetColor(engine::Color{0.05f, 0.1f, 0.25f, 0.55f});
-    back->SetCornerRadius(55.0f);
+    back->SetColor(engine::Color{0.1f, 0.14f, 0.35f, 0.55f});
+    back->SetCornerRadius(52.0f);
     back->SetRaycastTarget(false);
-    engine::RectTransform* icon = engine::RectTransform::Create("Key", root->transform());
-    icon->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    icon->SetAnchoredPosition({58, 0});
-    icon->SetSizeDelta({80, 80});
-    auto* dot = icon->gameObject()->AddComponent<engine::Image>();
-    dot->SetColor(engine::Color{1.0f, 0.75f, 0.2f, 1.0f});
-    dot->SetCornerRadius(20.0f);
-    dot->SetRaycastTarget(false);
+    if (kit) {
+        kit->IconImage(root->transform(), Icon::Key, {0.0f, 0.5f}, {58, 0}, {84, 84}, Palette::Gold);
+    } else {
+        engine::RectTransform* icon = engine::RectTransform::Create("Key", root->transform());
+        icon->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+        icon->SetAnchoredPosition({58, 0});
+        icon->SetSizeDelta({80, 80});
+        auto* dot = icon->gameObject()->AddComponent<engine::Image>();
+        dot->SetColor(engine::Color{1.0f, 0.75f, 0.2f, 1.0f});
+        dot->SetCornerRadius(20.0f);
+        dot->SetRaycastTarget(false);
+    }
     engine::RectTransform* label = engine::RectTransform::Create("Count", root->transform());
     label->SetAnchors({0, 0}, {1, 1});
     label->SetOffsetMin({110, 0});

@@ -14,6 +14,10 @@ namespace Game {
 class CurrencyController;
 }
 
+namespace Game::UI {
+class UIKit;
+}
+
 namespace Game::UI::Widgets {
 
 class KeyUIController : public engine::Component {
@@ -25,7 +29,8 @@ public:
     engine::Text* text = nullptr;
     engine::GameObject* parent = nullptr;
 
-    static KeyUIController* Create(engine::Canvas* canvas);
+    // With a kit the widget shows the kit's key icon, else a plain gold tile.
+    static KeyUIController* Create(engine::Canvas* canvas, UIKit* kit = nullptr);
 
     void UpdateKey(int amount);
     void CollectKey();

@@ -73,3 +73,35 @@ TEST_F(AdsOverlayViewTest, ToastsShowTheBridgeTextAndExpire) {
     ShowRewarded();
     EXPECT_EQ(view->toastText()->text(), "暂时没有广告！");
 }
+
+// The banner, the big native panel and the translucent tile wherever it is asked for stay
+// inside the reserved strip along the bottom edge, whole on screen.
+TEST_F(AdsOverlayViewTest, PersistentAdvertisementsStayInTheBottomStrip) {
+    auto inStrip = [](engine::GameObject* go) {
+        engine::Vector3 c[4];
+        go->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        EXPECT_GE(c[0].y, -0.5f);
+        EXPECT_LE(c[2].y, AdsOverlayView::kReservedStrip + 0.5f);
+        EXPECT_GE(c[0].x, -0.5f);
+        EXPECT_LE(c[2].x, 1080.5f);
+    };
+    inStrip(view->bannerObject());
+    ads->ShowBigNative();
+    host.Step();
+    ASSERT_TRUE(view->bigNativeObject()->activeSelf());
+    inStrip(view->bigNativeObject());
+    inStrip(view->bigNativeCloseButton()->gameObject());
+    const engine::Vector2 asked[] = {{0.16f, 0.01f}, {0.8f, 0.32f}, {1.0f, 1.0f}, {-0.2f, 0.5f}};
+    for (engine::Vector2 at : asked) {
+        SCOPED_TRACE(at.x);
+        bridge->ShowNativeLucency(at.x, at.y, {});
+        host.Step();
+        ASSERT_TRUE(view->lucencyObject()->activeSelf());
+        inStrip(view->lucencyObject());
+        bridge->HideNativeLucency();
+    }
+    // The big native's close button still closes it.
+    host.script().Tap(host.frame(), CentreOf(view->bigNativeCloseButton()));
+    host.Run(4);
+    EXPECT_FALSE(view->bigNativeObject()->activeSelf());
+}
