@@ -24,6 +24,7 @@
 #include "game/flow/LevelController.h"
 #include "game/flow/LoadingHandler.h"
 #include "game/runner/PlayerCollisionHandler.h"
+#include "game/runner/PlayerController.h"
 #include "persistence/LevelSaveData.h"
 #include "persistence/Prefs.h"
 #include "persistence/RemoteConfigValues.h"
@@ -49,6 +50,10 @@
 #include "platform/ui/Text.h"
 #include "scenes/GameScenes.h"
 #include "tools/ArtGallery.h"
+#include "ui/GameUI.h"
+#include "ui/UIPanel.h"
+#include "ui/panels/GameplayPanel.h"
+#include "ui/panels/MenuPanel.h"
 
 using namespace engine;
 
@@ -253,10 +258,15 @@ void BM_GlRenderRunnerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GlRenderRunnerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// The real game in the window: a runner level of the shipped content under way,
-// with a crowd of range(0) followers (base, merged and diamond forms) running
-// and animating behind the runner, panels and all. Draw calls should not grow
-// with the crowd: the followers' meshes are drawn instanced.
+// The real game in the window: a runner level of the shipped content run at the
+// game's own speed from the middle of its road, with a crowd of range(0)
+// followers (base, merged and diamond forms) running and animating behind the
+// runner and the gameplay panel on screen. A fixed number of frames, so every
+// run draws the same stretch of road. Draw calls should not grow with the
+// crowd: the followers' meshes are drawn instanced.
+constexpr float kMeasureFrom = 30.0f; // metres of road run before measuring
+constexpr int kMeasuredFrames = 240;  // 4 s of game time, 20 m of road
+
 void BM_GlRenderGameCrowd(benchmark::State& state) {
     using namespace Game;
     using T = FollowerType;
@@ -265,7 +275,6 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
     Save::SaveFile::UseFreshMemoryStore();
     Save::LevelSaveData::SetLevel(5);
     RemoteConfigValues::RestoreDefaults();
-    RemoteConfigValues::moveSpeed = 0.005f;              // the run lasts the whole measurement
     RemoteConfigValues::requireConnectionToPlay = false; // no network check in the window
     LoadingHandler::Clear();
     static std::shared_ptr<const GameContent> content = [] {
@@ -285,7 +294,15 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
          i < 900 && !(GameManager::Instance && GameManager::Instance->CurrentGameState() == GameState::Menu);
          ++i)
         host.Step();
+    // The menu panel opens once the loading cover has faded: a run started before that
+    // would leave the menu's panel on screen.
+    UI::GameUI* ui = nullptr;
+    for (engine::GameObject* go : host.world().objects())
+        if (auto* u = go->GetComponent<UI::GameUI>()) ui = u;
+    for (int i = 0; i < 600 && ui && ui->menuPanel && !ui->menuPanel->IsShown(); ++i)
+        host.Step();
     auto* levels = dynamic_cast<LevelController*>(GameManager::Instance->gameplayController->levelController);
+    PlayerController* runner = levels->playerController->GetComponent<PlayerController>();
     FollowersController* crowd = levels->playerController->GetComponent<FollowersController>();
     // Forms that never merge with each other: Stickman, merged forms without a diamond, diamonds.
     const T kinds[] = {T::Stickman,
@@ -304,8 +321,15 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
     if (auto* contacts = levels->playerController->GetComponentInChildren<PlayerCollisionHandler>())
         if (auto* trigger = contacts->GetComponent<engine::Collider>()) trigger->SetEnabled(false);
     GameManager::Instance->CheckConnectionAndStartGameplay();
-    for (int i = 0; i < 240; ++i)
+    // Mid-road at the game's own speed: the crowd has caught up, the scenery streams by.
+    for (int i = 0; i < 1200 && runner->roadDistance() < kMeasureFrom; ++i)
         host.Step();
+    if (!ui || !ui->gameplayPanel || !ui->gameplayPanel->IsShown() ||
+        GameManager::Instance->CurrentGameState() != GameState::Gameplay ||
+        runner->roadDistance() < kMeasureFrom) {
+        state.SkipWithError("the run did not reach the middle of the road with the gameplay panel on");
+        return;
+    }
     if (const char* shot = std::getenv("MP_BENCH_SCREENSHOT")) {
         host.RequestScreenshot(shot);
         host.Step();
@@ -334,6 +358,7 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
         state.counters["prepare_ms"] = prepare / frames;
     }
     state.counters["followers"] = crowd->GetFollowerCount();
+    state.counters["road_m"] = runner->roadDistance();
     const char* threads = std::getenv("LP_NUM_THREADS");
     state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default") + ", " +
                    std::to_string(host.pixelWidth()) + "x" + std::to_string(host.pixelHeight()));
@@ -344,7 +369,7 @@ BENCHMARK(BM_GlRenderGameCrowd)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->Iterations(kMeasuredFrames);
 
 // The same scene on the headless host (null backend): the world's own CPU cost
 // (animation, transforms, culling) without any GL work, for comparison.
