@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
@@ -32,9 +35,26 @@ namespace {
 // Desktop monitors report ~96 dpi; phones far more. Used when SDL has no figure.
 constexpr float kDesktopDpi = 96.0f;
 
+// The software GL driver allocates and frees a vertex buffer of about 100 KiB for
+// every instance it draws. With the C library's defaults each free hands the top of
+// the heap back to the system and the next allocation faults fresh pages in again,
+// which doubled the main thread's share of a crowded frame. Freed memory up to these
+// sizes stays with the process for reuse.
+void KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 8 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
 } // namespace
 
 DesktopHost::DesktopHost(DesktopOptions options) : _options(std::move(options)) {
+    KeepFreedMemoryForReuse();
     // Touches and the mouse are separate pointers: no synthetic copies of either.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
