@@ -185,9 +185,15 @@ void main() {
     float t = clamp(up ? y * 1.25 : -y * 2.5, 0.0, 1.0);
     float e = up ? max(u_exponent, 0.05) * 0.7 : 0.6;
     vec3 c = mix(u_horizon, up ? u_top : u_bottom, pow(t, e));
-    // A small bright sun and a wide glow around it, from one logarithm.
-    float ls = log2(max(dot(dir, -u_sunDir), 1e-6));
-    c += u_sunColor * (exp2(ls * 300.0) * 0.5 + exp2(ls * 12.0) * 0.12);
+    // A small bright sun (cos^300) and a wide glow around it (cos^12), by squaring.
+    float d = max(dot(dir, -u_sunDir), 0.0);
+    float d2 = d * d, d4 = d2 * d2, d8 = d4 * d4, d12 = d8 * d4;
+    float d32 = d8 * d8;
+    d32 *= d32;
+    float d256 = d32 * d32;
+    d256 *= d256;
+    d256 *= d256;
+    c += u_sunColor * (d256 * d32 * d12 * 0.5 + d12 * 0.12);
     o_color = vec4(c, 1.0);
 }
 )";
