@@ -155,41 +155,106 @@ Vector3 OnFace(const Anatomy& a, float x, float y, float out = 0.0f) {
     return {p.x, p.y, a.surfaceCenter.z + z + out};
 }
 
-// A flat disc of radius r facing +Z (a cone squashed to its base).
-Mesh Disc(float r, Color color, int segments) {
-    Mesh m = MeshBuilder::Cone(r, r * 0.05f, color, segments);
-    Mesh out;
-    ArtKit::Add(out, m, {}, {90, 0, 0});
-    return out;
-}
+// The round shapes of a figure. The full mesh has the segments as designed; the stand-in
+// drawn while the figure is small on screen has about 60% of them around (at least 5) and
+// fewer rings, each shape scaled to the volume of its full version, since fewer facets
+// would otherwise shrink the parts.
+class Detail {
+public:
+    explicit constexpr Detail(bool low) : _low(low) {}
 
-void AddEye(Mesh& m, const Anatomy& a, const CharacterLook& look, float x, float y, float r) {
+    Mesh Sphere(float r, Color c, int around, int rings) const {
+        Mesh full = MeshBuilder::Sphere(r, c, around, rings);
+        if (!_low) return full;
+        return Matched(full, MeshBuilder::Sphere(r, c, Around(around), Rings(rings)), false);
+    }
+    Mesh Capsule(float r, float h, Color c, int around, int rings) const {
+        Mesh full = MeshBuilder::Capsule(r, h, c, around, rings);
+        if (!_low) return full;
+        return Matched(full, MeshBuilder::Capsule(r, h, c, Around(around), rings >= 3 ? rings - 1 : rings),
+                       true);
+    }
+    Mesh Torus(float major, float minor, Color c, int around, int tube) const {
+        Mesh full = MeshBuilder::Torus(major, minor, c, around, tube);
+        if (!_low) return full;
+        return Matched(full, MeshBuilder::Torus(major, minor, c, Around(around), tube >= 4 ? 3 : tube),
+                       false);
+    }
+    Mesh Cone(float r, float h, Color c, int around) const {
+        Mesh full = MeshBuilder::Cone(r, h, c, around);
+        if (!_low) return full;
+        return Matched(full, MeshBuilder::Cone(r, h, c, Around(around)), true);
+    }
+    Mesh Cylinder(float r, float h, Color c, int around) const {
+        Mesh full = MeshBuilder::Cylinder(r, h, c, around);
+        if (!_low) return full;
+        return Matched(full, MeshBuilder::Cylinder(r, h, c, Around(around)), true);
+    }
+    // A flat disc of radius r facing +Z (a cone squashed to its base).
+    Mesh Disc(float r, Color c, int around) const {
+        Mesh out;
+        ArtKit::Add(out, Cone(r, r * 0.05f, c, around), {}, {90, 0, 0});
+        return out;
+    }
+
+private:
+    static int Around(int n) {
+        if (n <= 5) return n;
+        return std::max(5, static_cast<int>(std::lround(static_cast<float>(n) * 0.6f)));
+    }
+    static int Rings(int n) { return n >= 6 ? 4 : (n >= 4 ? 3 : n); }
+    static float Volume(const Mesh& m) {
+        const auto& p = m.positions();
+        const auto& idx = m.indices();
+        float v = 0.0f;
+        for (size_t i = 0; i + 2 < idx.size(); i += 3)
+            v += Vector3::Dot(p[idx[i]], Vector3::Cross(p[idx[i + 1]], p[idx[i + 2]]));
+        return std::fabs(v);
+    }
+    // `low` scaled about the shape's axis to the volume of `full`: across the axis only
+    // (cones, cylinders, capsules keep their length) or in every direction.
+    static Mesh Matched(const Mesh& full, Mesh low, bool acrossAxis) {
+        float vf = Volume(full), vl = Volume(low);
+        if (vf <= 0.0f || vl <= 0.0f) return low;
+        float k = acrossAxis ? std::sqrt(vf / vl) : std::cbrt(vf / vl);
+        Vector3 scale{k, acrossAxis ? 1.0f : k, k};
+        for (Vector3& q : low.EditPositions())
+            q = Vector3(q.x * scale.x, q.y * scale.y, q.z * scale.z);
+        return low;
+    }
+
+    bool _low;
+};
+constexpr Detail kFullDetail{false};
+constexpr Detail kLowDetail{true};
+
+void AddEye(Mesh& m, const Anatomy& a, const CharacterLook& look, float x, float y, float r, Detail seg) {
     Vector3 p = OnFace(a, x, y, -r * 0.25f);
-    ArtKit::Add(m, MeshBuilder::Sphere(r, kWhite, 8, 4), p, {}, {1.0f, 1.1f, 0.62f});
+    ArtKit::Add(m, seg.Sphere(r, kWhite, 8, 4), p, {}, {1.0f, 1.1f, 0.62f});
     // Pupils look slightly inwards and down: friendlier.
     float inward = x > 0 ? -r * 0.12f : (x < 0 ? r * 0.12f : 0.0f);
     Vector3 pupil = p + Vector3(inward, -r * 0.1f, r * 0.6f);
-    ArtKit::Add(m, Disc(r * 0.58f, look.eyeColor, 10), pupil, {}, {1.0f, 1.08f, 1.0f});
-    ArtKit::Add(m, Disc(r * 0.2f, kWhite, 6), pupil + Vector3(r * 0.2f, r * 0.24f, r * 0.03f));
+    ArtKit::Add(m, seg.Disc(r * 0.58f, look.eyeColor, 10), pupil, {}, {1.0f, 1.08f, 1.0f});
+    ArtKit::Add(m, seg.Disc(r * 0.2f, kWhite, 6), pupil + Vector3(r * 0.2f, r * 0.24f, r * 0.03f));
 }
 
-void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look) {
+void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look, Detail seg) {
     float fw = a.faceW, fh = a.faceH;
     float size = Mathf::Min(fw, fh);
     float es = size * 0.34f * Mathf::Clamp(look.eyeSize, 0.4f, 2.0f);
     float eyeY = fh * 0.16f;
     switch (Mathf::Clamp(look.eyes, 1, 3)) {
     case 1:
-        AddEye(m, a, look, 0.0f, eyeY, es * 1.45f);
+        AddEye(m, a, look, 0.0f, eyeY, es * 1.45f, seg);
         break;
     case 2:
-        AddEye(m, a, look, -fw * 0.38f, eyeY, es);
-        AddEye(m, a, look, fw * 0.38f, eyeY, es);
+        AddEye(m, a, look, -fw * 0.38f, eyeY, es, seg);
+        AddEye(m, a, look, fw * 0.38f, eyeY, es, seg);
         break;
     default:
-        AddEye(m, a, look, -fw * 0.42f, eyeY - fh * 0.05f, es * 0.85f);
-        AddEye(m, a, look, fw * 0.42f, eyeY - fh * 0.05f, es * 0.85f);
-        AddEye(m, a, look, 0.0f, eyeY + fh * 0.36f, es * 0.75f);
+        AddEye(m, a, look, -fw * 0.42f, eyeY - fh * 0.05f, es * 0.85f, seg);
+        AddEye(m, a, look, fw * 0.42f, eyeY - fh * 0.05f, es * 0.85f, seg);
+        AddEye(m, a, look, 0.0f, eyeY + fh * 0.36f, es * 0.75f, seg);
         break;
     }
     float my = -fh * 0.36f;
@@ -203,150 +268,149 @@ void AddFace(Mesh& m, const Anatomy& a, const CharacterLook& look) {
             float t = -1.0f + 2.0f * static_cast<float>(i) / 4.0f;
             float ang = t * 1.05f;
             ArtKit::Add(
-                m, MeshBuilder::Sphere(r, kMouth, 4, 2),
+                m, seg.Sphere(r, kMouth, 4, 2),
                 OnFace(a, std::sin(ang) * mw, my - std::cos(ang) * mw * 0.45f + mw * 0.3f, -r * 0.3f));
         }
         break;
     }
     case CharacterLook::Mouth::Grin: {
         Vector3 c = OnFace(a, 0.0f, my, -size * 0.05f);
-        ArtKit::Add(m, MeshBuilder::Sphere(1.0f, kMouth, 8, 4), c, {}, {mw * 1.5f, fh * 0.2f, size * 0.12f});
+        ArtKit::Add(m, seg.Sphere(1.0f, kMouth, 8, 4), c, {}, {mw * 1.5f, fh * 0.2f, size * 0.12f});
         ArtKit::Add(m, MeshBuilder::Box({1, 1, 1}, kWhite), c + Vector3(0, fh * 0.08f, size * 0.08f), {},
                     {mw * 2.0f, fh * 0.07f, size * 0.06f});
         break;
     }
     case CharacterLook::Mouth::Fangs: {
         Vector3 c = OnFace(a, 0.0f, my, -size * 0.04f);
-        ArtKit::Add(m, MeshBuilder::Sphere(1.0f, kMouth, 8, 4), c, {}, {mw * 1.1f, fh * 0.15f, size * 0.1f});
+        ArtKit::Add(m, seg.Sphere(1.0f, kMouth, 8, 4), c, {}, {mw * 1.1f, fh * 0.15f, size * 0.1f});
         for (int s = -1; s <= 1; s += 2)
-            ArtKit::Add(m, MeshBuilder::Cone(size * 0.07f, size * 0.2f, kWhite, 8),
+            ArtKit::Add(m, seg.Cone(size * 0.07f, size * 0.2f, kWhite, 8),
                         c + Vector3(s * mw * 0.55f, -fh * 0.12f, size * 0.08f), {180, 0, 0});
         break;
     }
     case CharacterLook::Mouth::Beak: {
         Vector3 c = OnFace(a, 0.0f, my * 0.6f, 0.0f);
-        ArtKit::Add(m, MeshBuilder::Cone(size * 0.22f, size * 0.5f, look.accent, 8),
-                    c + Vector3(0, 0, size * 0.12f), {90, 0, 0}, {1.0f, 1.0f, 0.7f});
+        ArtKit::Add(m, seg.Cone(size * 0.22f, size * 0.5f, look.accent, 8), c + Vector3(0, 0, size * 0.12f),
+                    {90, 0, 0}, {1.0f, 1.0f, 0.7f});
         break;
     }
     case CharacterLook::Mouth::Tusks: {
         Vector3 c = OnFace(a, 0.0f, my, -size * 0.04f);
-        ArtKit::Add(m, MeshBuilder::Sphere(1.0f, kMouth, 8, 4), c, {}, {mw * 1.0f, fh * 0.1f, size * 0.08f});
+        ArtKit::Add(m, seg.Sphere(1.0f, kMouth, 8, 4), c, {}, {mw * 1.0f, fh * 0.1f, size * 0.08f});
         for (int s = -1; s <= 1; s += 2)
-            ArtKit::Add(m, MeshBuilder::Cone(size * 0.08f, size * 0.32f, kWhite, 8),
+            ArtKit::Add(m, seg.Cone(size * 0.08f, size * 0.32f, kWhite, 8),
                         c + Vector3(s * mw * 0.9f, fh * 0.12f, size * 0.1f), {0, 0, -s * 12.0f});
         break;
     }
     }
     // Blushing cheeks.
     for (int s = -1; s <= 1; s += 2)
-        ArtKit::Add(m, Disc(size * 0.12f, kBlush, 7), OnFace(a, s * fw * 0.62f, -fh * 0.12f, size * 0.01f),
-                    {}, {1.0f, 0.6f, 1.0f});
+        ArtKit::Add(m, seg.Disc(size * 0.12f, kBlush, 7),
+                    OnFace(a, s * fw * 0.62f, -fh * 0.12f, size * 0.01f), {}, {1.0f, 0.6f, 1.0f});
     if (look.Has(A::Nose))
-        ArtKit::Add(m, MeshBuilder::Sphere(size * 0.16f, ArtKit::Tone(look.primary, -0.25f), 8, 6),
+        ArtKit::Add(m, seg.Sphere(size * 0.16f, ArtKit::Tone(look.primary, -0.25f), 8, 6),
                     OnFace(a, 0.0f, -fh * 0.08f, 0.0f));
     if (look.Has(A::Gem)) {
         Vector3 p = OnFace(a, 0.0f, fh * 0.62f, 0.0f);
-        ArtKit::Add(m, MeshBuilder::Sphere(size * 0.13f, kGem, 4, 2), p, {0, 45, 0}, {0.8f, 1.1f, 0.6f});
+        ArtKit::Add(m, seg.Sphere(size * 0.13f, kGem, 4, 2), p, {0, 45, 0}, {0.8f, 1.1f, 0.6f});
     }
 }
 
 // Accessories on top of a head (or of a merged body), around `top` with half sizes fw, fh.
-void AddHeadwear(Mesh& m, const CharacterLook& look, Vector3 c, float fw, float fh) {
+void AddHeadwear(Mesh& m, const CharacterLook& look, Vector3 c, float fw, float fh, Detail seg) {
     Color inner = ArtKit::Tone(kBlush, 0.1f);
     if (look.Has(A::HornsSmall))
         for (int s = -1; s <= 1; s += 2)
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.17f, fh * 0.55f, look.accent, 6),
+            ArtKit::Add(m, seg.Cone(fw * 0.17f, fh * 0.55f, look.accent, 6),
                         c + Vector3(s * fw * 0.45f, fh * 0.85f, 0.0f), {0, 0, -s * 22.0f});
     if (look.Has(A::HornsBig))
         for (int s = -1; s <= 1; s += 2) {
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.24f, fh * 0.8f, look.accent, 6),
+            ArtKit::Add(m, seg.Cone(fw * 0.24f, fh * 0.8f, look.accent, 6),
                         c + Vector3(s * fw * 0.78f, fh * 0.62f, 0.0f), {0, 0, -s * 62.0f});
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.13f, fh * 0.55f, look.accent, 6),
+            ArtKit::Add(m, seg.Cone(fw * 0.13f, fh * 0.55f, look.accent, 6),
                         c + Vector3(s * fw * 1.12f, fh * 0.98f, 0.0f), {0, 0, -s * 12.0f});
         }
     if (look.Has(A::Antennae))
         for (int s = -1; s <= 1; s += 2) {
             Vector3 base = c + Vector3(s * fw * 0.32f, fh * 0.9f, 0.0f);
-            ArtKit::Add(m, MeshBuilder::Cylinder(fw * 0.04f, fh * 0.7f, ArtKit::Tone(look.primary, -0.3f), 6),
+            ArtKit::Add(m, seg.Cylinder(fw * 0.04f, fh * 0.7f, ArtKit::Tone(look.primary, -0.3f), 6),
                         base + Vector3(s * fw * 0.08f, fh * 0.3f, 0), {0, 0, -s * 15.0f});
-            ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.13f, look.accent, 6, 4),
+            ArtKit::Add(m, seg.Sphere(fw * 0.13f, look.accent, 6, 4),
                         base + Vector3(s * fw * 0.18f, fh * 0.68f, 0));
         }
     if (look.Has(A::EarsPointy))
         for (int s = -1; s <= 1; s += 2) {
             Vector3 p = c + Vector3(s * fw * 0.58f, fh * 0.78f, 0.0f);
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.3f, fh * 0.7f, look.primary, 6), p, {0, 0, -s * 22.0f},
+            ArtKit::Add(m, seg.Cone(fw * 0.3f, fh * 0.7f, look.primary, 6), p, {0, 0, -s * 22.0f},
                         {1.0f, 1.0f, 0.55f});
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.18f, fh * 0.5f, inner, 6),
-                        p + Vector3(0, -fh * 0.03f, fw * 0.09f), {0, 0, -s * 22.0f}, {1.0f, 1.0f, 0.4f});
+            ArtKit::Add(m, seg.Cone(fw * 0.18f, fh * 0.5f, inner, 6), p + Vector3(0, -fh * 0.03f, fw * 0.09f),
+                        {0, 0, -s * 22.0f}, {1.0f, 1.0f, 0.4f});
         }
     if (look.Has(A::EarsLong))
         for (int s = -1; s <= 1; s += 2) {
             Vector3 p = c + Vector3(s * fw * 0.32f, fh * 1.45f, 0.0f);
-            ArtKit::Add(m, MeshBuilder::Capsule(fw * 0.2f, fh * 1.3f, look.primary, 8, 2), p,
-                        {0, 0, -s * 10.0f}, {1.0f, 1.0f, 0.5f});
-            ArtKit::Add(m, MeshBuilder::Capsule(fw * 0.11f, fh * 1.0f, inner, 6, 2),
-                        p + Vector3(0, 0, fw * 0.08f), {0, 0, -s * 10.0f}, {1.0f, 1.0f, 0.35f});
+            ArtKit::Add(m, seg.Capsule(fw * 0.2f, fh * 1.3f, look.primary, 8, 2), p, {0, 0, -s * 10.0f},
+                        {1.0f, 1.0f, 0.5f});
+            ArtKit::Add(m, seg.Capsule(fw * 0.11f, fh * 1.0f, inner, 6, 2), p + Vector3(0, 0, fw * 0.08f),
+                        {0, 0, -s * 10.0f}, {1.0f, 1.0f, 0.35f});
         }
     if (look.Has(A::EarsRound))
         for (int s = -1; s <= 1; s += 2) {
             Vector3 p = c + Vector3(s * fw * 0.72f, fh * 0.78f, 0.0f);
-            ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.3f, look.primary, 6, 4), p, {}, {1.0f, 1.0f, 0.5f});
-            ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.18f, inner, 6, 4), p + Vector3(0, 0, fw * 0.08f), {},
+            ArtKit::Add(m, seg.Sphere(fw * 0.3f, look.primary, 6, 4), p, {}, {1.0f, 1.0f, 0.5f});
+            ArtKit::Add(m, seg.Sphere(fw * 0.18f, inner, 6, 4), p + Vector3(0, 0, fw * 0.08f), {},
                         {1.0f, 1.0f, 0.4f});
         }
     if (look.Has(A::Mohawk))
         for (int i = 0; i < 4; ++i) {
             float z = fw * (0.45f - 0.3f * static_cast<float>(i));
             float k = 1.0f - 0.12f * static_cast<float>(i);
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.2f * k, fh * 0.75f * k, look.accent, 6),
+            ArtKit::Add(m, seg.Cone(fw * 0.2f * k, fh * 0.75f * k, look.accent, 6),
                         c + Vector3(0, fh * 0.95f, z), {-12.0f * static_cast<float>(i), 0, 0},
                         {0.35f, 1.0f, 1.0f});
         }
     if (look.Has(A::Crown)) {
         Vector3 base = c + Vector3(0, fh * 0.98f, 0);
-        ArtKit::Add(m, MeshBuilder::Cylinder(fw * 0.46f, fh * 0.22f, kGold, 12), base);
+        ArtKit::Add(m, seg.Cylinder(fw * 0.46f, fh * 0.22f, kGold, 12), base);
         for (int i = 0; i < 5; ++i) {
             float ang = static_cast<float>(i) / 5.0f * 6.2831853f;
-            ArtKit::Add(m, MeshBuilder::Cone(fw * 0.12f, fh * 0.3f, kGold, 6),
+            ArtKit::Add(m, seg.Cone(fw * 0.12f, fh * 0.3f, kGold, 6),
                         base + Vector3(std::sin(ang) * fw * 0.38f, fh * 0.24f, std::cos(ang) * fw * 0.38f));
         }
-        ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.09f, kGem, 4, 2), base + Vector3(0, 0, fw * 0.46f));
+        ArtKit::Add(m, seg.Sphere(fw * 0.09f, kGem, 4, 2), base + Vector3(0, 0, fw * 0.46f));
     }
     if (look.Has(A::Hat)) {
         Vector3 base = c + Vector3(fw * 0.1f, fh * 1.25f, 0);
-        ArtKit::Add(m, MeshBuilder::Cone(fw * 0.42f, fh * 1.1f, look.accent, 10), base, {0, 0, -12});
-        ArtKit::Add(m, MeshBuilder::Sphere(fw * 0.14f, look.secondary, 6, 4),
+        ArtKit::Add(m, seg.Cone(fw * 0.42f, fh * 1.1f, look.accent, 10), base, {0, 0, -12});
+        ArtKit::Add(m, seg.Sphere(fw * 0.14f, look.secondary, 6, 4),
                     base + Vector3(fw * 0.12f, fh * 0.55f, 0));
     }
 }
 
-Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
+Mesh BodyMesh(const CharacterLook& look, const Anatomy& a, Detail seg) {
     Mesh m("Body");
     float w = a.bodyW, h = a.bodyH, d = a.bodyD;
     Color skin = look.primary;
     switch (look.body) {
     case CharacterLook::Body::Round:
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.5f, 0}, {}, {w, h, d});
+        ArtKit::Add(m, seg.Sphere(0.5f, skin, 6, 4), {0, h * 0.5f, 0}, {}, {w, h, d});
         break;
     case CharacterLook::Body::Blob:
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.45f, 0}, {}, {w, h * 0.9f, d});
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.72f, 0}, {},
+        ArtKit::Add(m, seg.Sphere(0.5f, skin, 6, 4), {0, h * 0.45f, 0}, {}, {w, h * 0.9f, d});
+        ArtKit::Add(m, seg.Sphere(0.5f, skin, 6, 4), {0, h * 0.72f, 0}, {},
                     {w * 0.62f, h * 0.55f, d * 0.62f});
         break;
     case CharacterLook::Body::Tall:
     case CharacterLook::Body::Slim:
-        ArtKit::Add(m, MeshBuilder::Capsule(0.5f, 1.0f, skin, 12, 3), {0, h * 0.5f, 0}, {}, {w, h, d});
+        ArtKit::Add(m, seg.Capsule(0.5f, 1.0f, skin, 12, 3), {0, h * 0.5f, 0}, {}, {w, h, d});
         break;
     case CharacterLook::Body::Box:
         ArtKit::Add(m, MeshBuilder::RoundedBox({w, h, d}, Mathf::Min(w, Mathf::Min(h, d)) * 0.28f, skin, 1),
                     {0, h * 0.5f, 0});
         break;
     case CharacterLook::Body::Pear:
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.36f, 0}, {}, {w, h * 0.72f, d});
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 6, 4), {0, h * 0.7f, 0}, {},
-                    {w * 0.7f, h * 0.55f, d * 0.72f});
+        ArtKit::Add(m, seg.Sphere(0.5f, skin, 6, 4), {0, h * 0.36f, 0}, {}, {w, h * 0.72f, d});
+        ArtKit::Add(m, seg.Sphere(0.5f, skin, 6, 4), {0, h * 0.7f, 0}, {}, {w * 0.7f, h * 0.55f, d * 0.72f});
         break;
     }
     switch (look.pattern) {
@@ -356,7 +420,7 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
         float y = h * (a.merged ? 0.3f : 0.42f);
         float bh = h * (a.merged ? 0.38f : 0.5f);
         float z = BodyFrontZ(look, a, y);
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, look.secondary, 6, 4), {0, y, z - d * 0.16f}, {},
+        ArtKit::Add(m, seg.Sphere(0.5f, look.secondary, 6, 4), {0, y, z - d * 0.16f}, {},
                     {w * 0.62f, bh, d * 0.4f});
         break;
     }
@@ -367,8 +431,7 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
             float y = h * s[1];
             float rz = BodyFrontZ(look, a, y), rx = BodySideX(look, a, y);
             Vector3 p{std::sin(s[0]) * rx, y, std::cos(s[0]) * rz};
-            ArtKit::Add(m, MeshBuilder::Sphere(w * 0.1f, look.secondary, 6, 3),
-                        p * 0.96f + Vector3(0, y * 0.04f, 0));
+            ArtKit::Add(m, seg.Sphere(w * 0.1f, look.secondary, 6, 3), p * 0.96f + Vector3(0, y * 0.04f, 0));
         }
         break;
     }
@@ -376,7 +439,7 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
         for (float f : {0.3f, 0.5f, 0.7f}) {
             float y = h * f;
             float rz = BodyFrontZ(look, a, y), rx = BodySideX(look, a, y);
-            ArtKit::Add(m, MeshBuilder::Torus(1.0f, 0.05f, look.secondary, 12, 3), {0, y, 0}, {},
+            ArtKit::Add(m, seg.Torus(1.0f, 0.05f, look.secondary, 12, 3), {0, y, 0}, {},
                         {rx * 1.0f, h * 0.7f, rz * 1.0f});
         }
         break;
@@ -386,25 +449,25 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
             float y = h * (0.88f - 0.15f * static_cast<float>(i));
             float z = BodyFrontZ(look, a, y);
             float k = 1.0f - 0.1f * static_cast<float>(i);
-            ArtKit::Add(m, MeshBuilder::Cone(w * 0.11f * k, w * 0.26f * k, look.accent, 6),
-                        {0, y, -z * 0.95f}, {-70, 0, 0});
+            ArtKit::Add(m, seg.Cone(w * 0.11f * k, w * 0.26f * k, look.accent, 6), {0, y, -z * 0.95f},
+                        {-70, 0, 0});
         }
     if (look.Has(A::Wings))
         for (int s = -1; s <= 1; s += 2)
-            ArtKit::Add(m, MeshBuilder::Sphere(0.5f, ArtKit::Tone(look.accent, 0.15f), 6, 4),
+            ArtKit::Add(m, seg.Sphere(0.5f, ArtKit::Tone(look.accent, 0.15f), 6, 4),
                         {s * w * 0.42f, h * 0.68f, -d * 0.45f}, {0, s * 35.0f, -s * 35.0f},
                         {h * 0.12f, h * 0.5f, h * 0.34f});
     if (look.Has(A::Tail))
         for (int i = 0; i < 4; ++i) {
             float t = static_cast<float>(i);
             Color c = i == 3 ? look.accent : look.primary;
-            ArtKit::Add(m, MeshBuilder::Sphere(w * (0.13f - 0.02f * t), c, 6, 4),
+            ArtKit::Add(m, seg.Sphere(w * (0.13f - 0.02f * t), c, 6, 4),
                         {0, h * (0.22f + 0.06f * t * t), -d * 0.5f - w * 0.14f * t});
         }
     if (look.Has(A::Shell)) {
-        ArtKit::Add(m, MeshBuilder::Sphere(0.5f, ArtKit::Tone(look.secondary, -0.2f), 6, 4),
+        ArtKit::Add(m, seg.Sphere(0.5f, ArtKit::Tone(look.secondary, -0.2f), 6, 4),
                     {0, h * 0.52f, -d * 0.22f}, {}, {w * 1.02f, h * 0.82f, d * 0.7f});
-        ArtKit::Add(m, MeshBuilder::Torus(1.0f, 0.06f, ArtKit::Tone(look.secondary, -0.35f), 14, 4),
+        ArtKit::Add(m, seg.Torus(1.0f, 0.06f, ArtKit::Tone(look.secondary, -0.35f), 14, 4),
                     {0, h * 0.52f, -d * 0.22f}, {90, 0, 0}, {w * 0.5f, 1.0f, h * 0.41f});
     }
     if (look.Has(A::Cape))
@@ -414,7 +477,7 @@ Mesh BodyMesh(const CharacterLook& look, const Anatomy& a) {
     return m;
 }
 
-Mesh HeadMesh(const CharacterLook& look, const Anatomy& a) {
+Mesh HeadMesh(const CharacterLook& look, const Anatomy& a, Detail seg) {
     Mesh m("Head");
     Color skin = look.primary;
     Vector3 c = a.surfaceCenter;
@@ -424,35 +487,35 @@ Mesh HeadMesh(const CharacterLook& look, const Anatomy& a) {
             ArtKit::Add(m, MeshBuilder::RoundedBox({a.headW, a.headH, a.headD}, a.headH * 0.22f, skin, 1), c);
             break;
         case CharacterLook::Head::Cone:
-            ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 11, 7), c, {}, {a.headW, a.headH, a.headD});
-            ArtKit::Add(m, MeshBuilder::Cone(a.headW * 0.42f, a.headH * 0.75f, skin, 10),
+            ArtKit::Add(m, seg.Sphere(0.5f, skin, 11, 7), c, {}, {a.headW, a.headH, a.headD});
+            ArtKit::Add(m, seg.Cone(a.headW * 0.42f, a.headH * 0.75f, skin, 10),
                         c + Vector3(0, a.headH * 0.55f, 0));
             break;
         default:
-            ArtKit::Add(m, MeshBuilder::Sphere(0.5f, skin, 11, 7), c, {}, {a.headW, a.headH, a.headD});
+            ArtKit::Add(m, seg.Sphere(0.5f, skin, 11, 7), c, {}, {a.headW, a.headH, a.headD});
             break;
         }
     }
-    AddFace(m, a, look);
-    AddHeadwear(m, look, c, a.faceW, a.faceH);
+    AddFace(m, a, look, seg);
+    AddHeadwear(m, look, c, a.faceW, a.faceH, seg);
     ArtKit::ShadeByHeight(m, 0.9f, 1.04f);
     return m;
 }
 
-Mesh ArmMesh(const CharacterLook& look, const Anatomy& a) {
+Mesh ArmMesh(const CharacterLook& look, const Anatomy& a, Detail seg) {
     Mesh m("Arm");
     float r = a.armR, len = a.armLen;
-    ArtKit::Add(m, MeshBuilder::Capsule(r, len, look.primary, 6, 2), {0, -len * 0.5f + r * 0.4f, 0});
-    ArtKit::Add(m, MeshBuilder::Sphere(r * 1.4f, look.secondary, 6, 3), {0, -len + r * 0.6f, 0});
+    ArtKit::Add(m, seg.Capsule(r, len, look.primary, 6, 2), {0, -len * 0.5f + r * 0.4f, 0});
+    ArtKit::Add(m, seg.Sphere(r * 1.4f, look.secondary, 6, 3), {0, -len + r * 0.6f, 0});
     ArtKit::ShadeByHeight(m, 0.85f, 1.0f);
     return m;
 }
 
-Mesh LegMesh(const CharacterLook& look, const Anatomy& a) {
+Mesh LegMesh(const CharacterLook& look, const Anatomy& a, Detail seg) {
     Mesh m("Leg");
     float r = a.legR, len = a.legLen;
-    ArtKit::Add(m, MeshBuilder::Capsule(r, len + r, look.primary, 6, 2), {0, -len * 0.5f + r * 0.3f, 0});
-    ArtKit::Add(m, MeshBuilder::Sphere(1.0f, look.secondary, 6, 3), {0, -len + r * 0.62f, r * 0.45f}, {},
+    ArtKit::Add(m, seg.Capsule(r, len + r, look.primary, 6, 2), {0, -len * 0.5f + r * 0.3f, 0});
+    ArtKit::Add(m, seg.Sphere(1.0f, look.secondary, 6, 3), {0, -len + r * 0.62f, r * 0.45f}, {},
                 {r * 1.45f, r * 0.72f, r * 1.9f});
     ArtKit::ShadeByHeight(m, 0.75f, 1.0f);
     return m;
@@ -483,23 +546,27 @@ CharacterParts CharacterBuilder::Build(ArtKit& kit, const CharacterLook& look, T
     parts.height = a.H;
     parts.radius = Mathf::Max(a.bodyW, a.headW) * 0.5f;
 
-    const auto& body = kit.Cached(ArtKit::Key("body", h), [&] { return BodyMesh(look, a); });
-    const auto& head = kit.Cached(ArtKit::Key("head", h), [&] { return HeadMesh(look, a); });
-    parts.body = kit.AddPart("Body", root, body, {0, a.legLen, 0})->transform();
+    // Each part with its low-detail stand-in for when the figure is small on screen.
+    auto part = [&](const char* name, Transform* parent, const char* kind,
+                    Mesh (*build)(const CharacterLook&, const Anatomy&, Detail), Vector3 at) {
+        const auto& full = kit.Cached(ArtKit::Key(kind, h), [&] { return build(look, a, kFullDetail); });
+        MeshRenderer* r = kit.AddPart(name, parent, full, at);
+        r->lowDetailMesh = kit.Cached(ArtKit::Key(kind, h, 1), [&] { return build(look, a, kLowDetail); });
+        r->lowDetailBelow = kLowDetailBelow;
+        return r->transform();
+    };
+    parts.body = part("Body", root, "body", BodyMesh, {0, a.legLen, 0});
     Vector3 headAt = a.merged ? Vector3(0, a.bodyH * 0.5f, 0) : a.neck;
-    parts.head = kit.AddPart("Head", parts.body, head, headAt)->transform();
+    parts.head = part("Head", parts.body, "head", HeadMesh, headAt);
     if (a.hasArms) {
-        const auto& arm = kit.Cached(ArtKit::Key("arm", h), [&] { return ArmMesh(look, a); });
-        parts.armL =
-            kit.AddPart("ArmL", parts.body, arm, {-a.shoulder.x, a.shoulder.y, a.shoulder.z})->transform();
-        parts.armR = kit.AddPart("ArmR", parts.body, arm, a.shoulder)->transform();
+        parts.armL = part("ArmL", parts.body, "arm", ArmMesh, {-a.shoulder.x, a.shoulder.y, a.shoulder.z});
+        parts.armR = part("ArmR", parts.body, "arm", ArmMesh, a.shoulder);
         parts.armL->SetLocalEulerAngles({0, 0, -10});
         parts.armR->SetLocalEulerAngles({0, 0, 10});
     }
     if (a.hasLegs) {
-        const auto& leg = kit.Cached(ArtKit::Key("leg", h), [&] { return LegMesh(look, a); });
-        parts.legL = kit.AddPart("LegL", root, leg, {-a.hipX, a.legLen, 0})->transform();
-        parts.legR = kit.AddPart("LegR", root, leg, {a.hipX, a.legLen, 0})->transform();
+        parts.legL = part("LegL", root, "leg", LegMesh, {-a.hipX, a.legLen, 0});
+        parts.legR = part("LegR", root, "leg", LegMesh, {a.hipX, a.legLen, 0});
     }
     if (options.shadow) kit.AddShadow(root, parts.radius * 1.35f);
     return parts;

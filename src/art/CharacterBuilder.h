@@ -9,7 +9,9 @@
 //       ArmL, ArmR    at the shoulders
 //     LegL, LegR      at the hips
 //
-// Blob bodies have no legs (and their clip parts leave the legs empty).
+// Blob bodies have no legs (and their clip parts leave the legs empty). Every
+// part carries a stand-in with fewer segments on its round shapes, drawn while
+// the part spans less than kLowDetailBelow of the view's height.
 #include <string>
 
 #include "art/CharacterLook.h"
@@ -35,6 +37,8 @@ struct CharacterParts {
 
 class CharacterBuilder {
 public:
+    static constexpr float kLowDetailBelow = 0.05f;
+
     struct Options {
         std::string name = "Character";
         bool shadow = true;

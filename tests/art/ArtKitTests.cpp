@@ -175,14 +175,38 @@ TEST_F(ArtKitTest, MeshesAreValidAndFaceOutwards) {
     models.push_back(PropBuilder::BuildKey(kit));
     models.push_back(PropBuilder::BuildMachine(kit, MachineLook{}));
     for (GameObject* m : models)
-        for (MeshRenderer* r : Renderers(m)) {
-            std::string error;
-            ASSERT_TRUE(r->mesh->IsValid(&error)) << m->name() << ": " << error;
-            EXPECT_TRUE(r->mesh->hasNormals() && r->mesh->hasColors());
-            if (r->sharedMaterial() != kit.shadowMaterial()) {
-                EXPECT_GT(SignedVolume(*r->mesh), 0.0f) << m->name() << "/" << r->gameObject()->name();
+        for (MeshRenderer* r : Renderers(m))
+            for (const Mesh* mesh : {r->mesh.get(), r->lowDetailMesh.get()}) {
+                if (!mesh) continue;
+                std::string error;
+                ASSERT_TRUE(mesh->IsValid(&error)) << m->name() << ": " << error;
+                EXPECT_TRUE(mesh->hasNormals() && mesh->hasColors());
+                if (r->sharedMaterial() != kit.shadowMaterial()) {
+                    EXPECT_GT(SignedVolume(*mesh), 0.0f) << m->name() << "/" << r->gameObject()->name();
+                }
             }
+}
+
+TEST_F(ArtKitTest, CharacterPartsHaveCheaperStandInsOfTheSameShape) {
+    for (const CharacterLook& look : Looks()) {
+        GameObject* root = CharacterBuilder::Build(kit, look).root;
+        int full = 0, low = 0;
+        for (MeshRenderer* r : Renderers(root)) {
+            if (r->sharedMaterial() == kit.shadowMaterial()) continue;
+            const std::string part = r->gameObject()->name();
+            ASSERT_TRUE(r->lowDetailMesh) << part;
+            EXPECT_GT(r->lowDetailBelow, 0.0f);
+            EXPECT_LE(r->lowDetailMesh->triangleCount(), r->mesh->triangleCount()) << part;
+            full += r->mesh->triangleCount();
+            low += r->lowDetailMesh->triangleCount();
+            // Fewer facets, the same extent: the swap does not make a part jump or shrink.
+            Bounds a = r->mesh->bounds(), b = r->lowDetailMesh->bounds();
+            float size = a.size().magnitude();
+            EXPECT_LT((a.center - b.center).magnitude(), 0.05f * size) << part;
+            EXPECT_LT((a.size() - b.size()).magnitude(), 0.12f * size) << part;
         }
+        EXPECT_LT(low, full * 3 / 4) << "a figure's stand-ins cost at most three quarters of it";
+    }
 }
 
 TEST_F(ArtKitTest, PropsStandOnTheGroundAndShareMeshes) {

@@ -1,5 +1,5 @@
 // The GL backend on small scenes with known colours: uploads, blending,
-// dissolve, sprites, world text, fog, culling and batching.
+// dissolve, sprites, world text, fog, culling, batching and low-detail stand-ins.
 #include <memory>
 
 #include "WindowTestSupport.h"
@@ -263,4 +263,35 @@ TEST_F(GlScene, FogFadesDistantThingsTowardsItsColour) {
     EXPECT_GT(near.r, 200);
     EXPECT_LT(near.g, 60);
     EXPECT_EQ(stats().meshBatches, 1) << "the fully fogged quad is not drawn";
+}
+
+TEST_F(GlScene, SmallInstancesDrawTheirLowDetailMeshAndBatchesStayFlat) {
+    camera->orthographic = false;
+    camera->farClipPlane = 200.0f;
+    auto full = std::make_shared<Mesh>(MeshBuilder::Sphere(0.5f, Color(1, 0, 0), 16, 12));
+    auto low = std::make_shared<Mesh>(MeshBuilder::Sphere(0.5f, Color(0, 0, 1), 6, 4));
+    auto material = Unlit(Color::white());
+    // Spheres 1 m across span about 17% of the view's height at 10 m and 2% at 80 m; near
+    // and far ones alternate in creation order, so the sorted list interleaves them.
+    auto sphere = [&](Vector3 at) {
+        GameObject* go = GameObject::Create("Sphere");
+        go->transform()->SetPosition(at);
+        auto* r = go->AddComponent<MeshRenderer>(full, material);
+        r->lowDetailMesh = low;
+        r->lowDetailBelow = 0.05f;
+    };
+    const int fullTris = full->triangleCount(), lowTris = low->triangleCount();
+    int made = 0;
+    for (int pairs : {2, 20}) {
+        for (; made < pairs; ++made) {
+            sphere({-1.0f + 0.1f * static_cast<float>(made), 0.0f, 0.0f});
+            sphere({-20.0f + 2.0f * static_cast<float>(made), 0.0f, 70.0f});
+        }
+        Frame();
+        EXPECT_EQ(stats().meshBatches, 2) << pairs << " pairs: one batch near, one far";
+        EXPECT_EQ(stats().instances, 2 * pairs);
+        EXPECT_EQ(stats().triangles, pairs * (fullTris + lowTris));
+    }
+    EXPECT_GT(At({-1.0f, 0.0f, 0.0f}).r, 200) << "near: the full mesh";
+    EXPECT_GT(At({-20.0f, 0.0f, 70.0f}).b, 200) << "far: the stand-in";
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Draws a mesh: material slot i draws submesh i; slots past the last submesh
-// draw the last submesh again (extra passes).
+// draw the last submesh again (extra passes). A cheaper version of the mesh
+// (the same shape with fewer triangles) may stand in while the renderer looks
+// small on screen.
 #include <memory>
 
 #include "platform/render/Renderer.h"
@@ -16,6 +18,15 @@ public:
 
     // Shared with every renderer drawing the same mesh (null draws nothing).
     std::shared_ptr<Mesh> mesh;
+    // Drawn instead of `mesh` while the renderer's bounding sphere spans less than
+    // `lowDetailBelow` of the view's height (0: never). Same submeshes as `mesh`.
+    std::shared_ptr<Mesh> lowDetailMesh;
+    float lowDetailBelow = 0.0f;
+
+    // The mesh to draw when the bounding sphere spans `viewFraction` of the view's height.
+    const std::shared_ptr<Mesh>& MeshForViewFraction(float viewFraction) const {
+        return lowDetailMesh && viewFraction < lowDetailBelow ? lowDetailMesh : mesh;
+    }
 
     const char* defaultShader() const override { return "Standard"; }
     Bounds localBounds() const override;

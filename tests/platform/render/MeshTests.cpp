@@ -4,11 +4,13 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace engine;
 
@@ -275,5 +277,27 @@ TEST(MeshTest, EveryEditMovesTheVersion) {
         uint32_t before = m.version();
         edits[i]();
         EXPECT_NE(m.version(), before) << "edit " << i;
+    }
+}
+
+TEST(MeshRendererTest, TheLowDetailMeshStandsInOnlyBelowItsShareOfTheView) {
+    auto full = std::make_shared<Mesh>(MeshBuilder::Sphere(1.0f));
+    auto low = std::make_shared<Mesh>(MeshBuilder::Sphere(1.0f, Color::white(), 6, 4));
+    struct Case {
+        bool hasLow;
+        float below, fraction;
+        bool drawsLow;
+    };
+    const Case cases[] = {
+        {false, 0.05f, 0.01f, false}, // nothing to stand in
+        {true, 0.0f, 0.01f, false},   // no threshold: always the full mesh
+        {true, 0.05f, 0.01f, true},   {true, 0.05f, 0.05f, false}, {true, 0.05f, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer r(full);
+        if (c.hasLow) r.lowDetailMesh = low;
+        r.lowDetailBelow = c.below;
+        EXPECT_EQ(r.MeshForViewFraction(c.fraction), c.drawsLow ? low : full)
+            << c.hasLow << " " << c.below << " " << c.fraction;
     }
 }

@@ -206,9 +206,18 @@ void GlRenderer::Render(RenderWorld& world, const Camera& camera) {
     _transparentOps.clear();
     _worldBatch.Clear();
     _atlasTexture = _cache.GetAtlas(_fonts.atlas());
+    // A bounding sphere of radius r at depth d spans r * _viewFractionPerRadius / d of the
+    // view's height (orthographic: r * _viewFractionPerRadius, whatever the depth).
+    _orthographic = camera.orthographic;
+    _viewFractionPerRadius =
+        camera.orthographic ? 1.0f / Mathf::Max(camera.orthographicSize, 1e-4f)
+                            : 1.0f / Mathf::Max(std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad), 1e-4f);
+    _run = {};
+    _pendingLowCount = 0;
 
     for (const RenderItem& item : _cull.opaque)
         if (item.renderer->kind() == Renderer::Kind::Mesh) AddMeshItem(item, false);
+    FlushLowDetail();
     for (const RenderItem& item : _cull.transparent) {
         switch (item.renderer->kind()) {
         case Renderer::Kind::Mesh: {
@@ -395,14 +404,64 @@ bool GlRenderer::FullyFogged(const Renderer& r) const {
     return r.bounds().SqrDistance(_eye) > end * end;
 }
 
+float GlRenderer::ViewFraction(const MeshRenderer& r, float depth) const {
+    float radius = r.bounds().extents.magnitude();
+    if (_orthographic) return radius * _viewFractionPerRadius;
+    return depth > 1e-3f ? radius * _viewFractionPerRadius / depth : 1e9f;
+}
+
 int GlRenderer::AddMeshItem(const RenderItem& item, bool transparent) {
     auto* mr = static_cast<MeshRenderer*>(item.renderer);
     if (FullyFogged(*mr)) return -1;
-    const GlResourceCache::MeshEntry* entry = _cache.GetMesh(mr->mesh);
+    if (!transparent) {
+        // Far stand-ins of a run of one mesh are gathered aside and drawn after the run,
+        // so near and far instances each stay one batch.
+        RunKey key{item.material, mr->mesh.get(), item.submesh};
+        if (!(key == _run)) {
+            FlushLowDetail();
+            _run = key;
+        }
+    }
+    const std::shared_ptr<Mesh>* meshToDraw = &mr->mesh;
+    if (mr->lowDetailMesh) {
+        const std::shared_ptr<Mesh>& chosen = mr->MeshForViewFraction(ViewFraction(*mr, item.depth));
+        if (chosen->GetSubMesh(item.submesh).indexCount > 0) meshToDraw = &chosen;
+    }
+    const GlResourceCache::MeshEntry* entry = _cache.GetMesh(*meshToDraw);
     if (!entry) return -1;
-    SubMesh sm = mr->mesh->GetSubMesh(item.submesh);
+    SubMesh sm = (*meshToDraw)->GetSubMesh(item.submesh);
     if (sm.indexCount == 0) return -1;
     const Matrix4x4& m = mr->transform()->localToWorldMatrix();
+    // Opaque batches draw near to far so the depth test spares hidden pixels; ground-sized
+    // pieces (terrain, long roads) go last, as they are behind nearly everything.
+    auto sortKey = [&] {
+        float key = item.depth;
+        Vector3 size = mr->bounds().size();
+        return Mathf::Max(size.x, size.z) > 12.0f ? key + 1e6f : key;
+    };
+    if (!transparent && meshToDraw != &mr->mesh) {
+        PendingLow* p = nullptr;
+        for (int i = 0; i < _pendingLowCount && !p; ++i) {
+            PendingLow& c = _pendingLow[static_cast<size_t>(i)];
+            if (c.draw.mesh == entry && c.draw.submeshStart == static_cast<int>(sm.indexStart)) p = &c;
+        }
+        if (!p) {
+            if (_pendingLowCount == static_cast<int>(_pendingLow.size())) _pendingLow.emplace_back();
+            p = &_pendingLow[static_cast<size_t>(_pendingLowCount++)];
+            p->draw = MeshDraw{};
+            p->draw.material = item.material;
+            p->draw.mesh = entry;
+            p->draw.localBounds = (*meshToDraw)->bounds();
+            p->draw.submeshStart = static_cast<int>(sm.indexStart);
+            p->draw.submeshCount = static_cast<int>(sm.indexCount);
+            p->instances.clear();
+        }
+        float key = sortKey();
+        p->draw.sortKey = p->draw.instanceCount == 0 ? key : Mathf::Min(p->draw.sortKey, key);
+        ++p->draw.instanceCount;
+        p->instances.insert(p->instances.end(), m.m, m.m + 16);
+        return -1;
+    }
     int last = static_cast<int>(_meshDraws.size()) - 1;
     bool merge = false;
     if (last >= 0) {
@@ -418,7 +477,7 @@ int GlRenderer::AddMeshItem(const RenderItem& item, bool transparent) {
         MeshDraw d;
         d.material = item.material;
         d.mesh = entry;
-        d.localBounds = mr->mesh->bounds();
+        d.localBounds = (*meshToDraw)->bounds();
         d.submeshStart = static_cast<int>(sm.indexStart);
         d.submeshCount = static_cast<int>(sm.indexCount);
         d.firstInstance = static_cast<int>(_instances.size() / 16);
@@ -427,15 +486,21 @@ int GlRenderer::AddMeshItem(const RenderItem& item, bool transparent) {
         last = static_cast<int>(_meshDraws.size()) - 1;
     }
     MeshDraw& d = _meshDraws.back();
-    // Opaque batches draw near to far so the depth test spares hidden pixels; ground-sized
-    // pieces (terrain, long roads) go last, as they are behind nearly everything.
-    float key = item.depth;
-    Vector3 size = mr->bounds().size();
-    if (Mathf::Max(size.x, size.z) > 12.0f) key += 1e6f;
+    float key = sortKey();
     d.sortKey = d.instanceCount == 0 ? key : Mathf::Min(d.sortKey, key);
     ++d.instanceCount;
     _instances.insert(_instances.end(), m.m, m.m + 16);
     return last;
+}
+
+void GlRenderer::FlushLowDetail() {
+    for (int i = 0; i < _pendingLowCount; ++i) {
+        PendingLow& p = _pendingLow[static_cast<size_t>(i)];
+        p.draw.firstInstance = static_cast<int>(_instances.size() / 16);
+        _instances.insert(_instances.end(), p.instances.begin(), p.instances.end());
+        _meshDraws.push_back(p.draw);
+    }
+    _pendingLowCount = 0;
 }
 
 void GlRenderer::AddSprite(const RenderItem& item) {

@@ -33,6 +33,7 @@ namespace engine {
 
 class GlUiPainter;
 class Material;
+class MeshRenderer;
 class ParticleSystem;
 class SpriteRenderer;
 class TextLabel;
@@ -133,7 +134,13 @@ private:
     };
 
     void ComputeLighting(RenderWorld& world);
+    // Adds an item to the batch it continues or a new one; returns the batch, or -1 when it
+    // draws nothing or waits aside as a far stand-in (opaque only, see FlushLowDetail).
     int AddMeshItem(const RenderItem& item, bool transparent);
+    // The batches of the far stand-ins gathered during the current run of one mesh.
+    void FlushLowDetail();
+    // Height of the view spanned by the renderer's bounding sphere at camera depth `depth`.
+    float ViewFraction(const MeshRenderer& r, float depth) const;
     bool FullyFogged(const Renderer& r) const;
     void AddSprite(const RenderItem& item);
     void AddLabel(const RenderItem& item);
@@ -189,6 +196,22 @@ private:
     std::vector<MeshDraw> _meshDraws;
     std::vector<int> _opaqueOrder;
     std::vector<TransparentOp> _transparentOps;
+    // Opaque items arrive sorted by material, mesh and submesh: a run shares all three.
+    struct RunKey {
+        const Material* material = nullptr;
+        const Mesh* mesh = nullptr;
+        int submesh = 0;
+        bool operator==(const RunKey&) const = default;
+    };
+    struct PendingLow {
+        MeshDraw draw;
+        std::vector<float> instances; // kept across frames
+    };
+    RunKey _run;
+    std::vector<PendingLow> _pendingLow;
+    int _pendingLowCount = 0;
+    bool _orthographic = false;
+    float _viewFractionPerRadius = 1.0f;
     std::unordered_map<const TextLabel*, LabelCache> _labels;
     FrameLighting _light;
     Matrix4x4 _viewProj;
