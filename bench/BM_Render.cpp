@@ -39,6 +39,7 @@ struct RunnerScene {
     Camera* camera = nullptr;
 
     RunnerScene() {
+        rw.SetBackend(std::make_unique<NullRenderer>(true)); // the full cull with draw lists
         auto roadMesh = Share(MeshBuilder::Box({6, 0.4f, 10}));
         auto railMesh = Share(MeshBuilder::Box({0.3f, 0.6f, 10}));
         auto pileMesh = Share(MeshBuilder::Cylinder(0.4f, 0.3f));
@@ -134,6 +135,26 @@ void BM_NullRenderFrameStatic(benchmark::State& state) {
     Report(state, scene);
 }
 BENCHMARK(BM_NullRenderFrameStatic);
+
+// The same frame without draw lists: the headless default, which only marks what the camera sees.
+void BM_NullRenderFrameMarkOnly(benchmark::State& state) {
+    RunnerScene scene;
+    scene.rw.SetBackend(std::make_unique<NullRenderer>(false));
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        for (size_t i = 0; i < scene.monsters.size(); ++i) {
+            Vector3 p = scene.monsters[i]->localPosition();
+            p.y = 0.1f * Mathf::Abs(Mathf::Sin(t * 10.0f + static_cast<float>(i)));
+            scene.monsters[i]->SetLocalPosition(p);
+        }
+        scene.rw.OnPhase(FramePhase::Render);
+    }
+    state.counters["renderers"] = static_cast<double>(scene.rw.renderers().size());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(scene.rw.renderers().size()));
+}
+BENCHMARK(BM_NullRenderFrameMarkOnly);
 
 void BM_ParticleStep(benchmark::State& state) {
     World world;

@@ -25,7 +25,8 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return _gameObject; }
-    Transform* transform() const;
+    // The object's transform (kept here: read on nearly every frame of every component).
+    Transform* transform() const { return _transform; }
     const std::string& name() const;
     World& world() const;
 
@@ -76,6 +77,7 @@ private:
     enum : uint8_t { NoUpdate = 1, NoLateUpdate = 2 };
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -46,6 +46,7 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
+    c->_transform = _transform;
     _components.push_back(std::move(component));
     _world->OnComponentAttached(c);
 }
@@ -76,9 +77,6 @@ Component* GameObject::FindInParents(TypeTest test) const {
 
 // --- Component ---------------------------------------------------------------
 
-Transform* Component::transform() const {
-    return _gameObject->transform();
-}
 const std::string& Component::name() const {
     return _gameObject->name();
 }

@@ -150,6 +150,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     auto t = std::make_unique<Transform>();
     Transform* tr = t.get();
     t->_gameObject = go;
+    t->_transform = tr;
     go->_transform = tr;
     go->_components.push_back(std::move(t));
     if (parent) {

@@ -18,8 +18,12 @@ void NullRenderer::BeginFrame(RenderWorld& world) {
 }
 
 void NullRenderer::Render(RenderWorld& world, const Camera& camera) {
-    world.Cull(camera, _cull);
     ++_stats.cameras;
+    if (!countDraws) {
+        world.MarkSeen(camera);
+        return;
+    }
+    world.Cull(camera, _cull);
     _stats.considered += _cull.considered;
     _stats.culled += _cull.culled;
     _stats.visible += _cull.considered - _cull.culled;

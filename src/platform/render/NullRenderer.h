@@ -1,7 +1,9 @@
 #pragma once
 // The headless backend: culls every camera's view like a real backend (so
-// visibility flags and callbacks behave the same), draws nothing, and counts
-// what it would have drawn. stats() holds the last frame's totals over all cameras.
+// visibility flags and callbacks behave the same) and draws nothing. With
+// countDraws it also makes each camera's draw lists and counts what it would
+// have drawn: stats() holds the last frame's totals over all cameras. Without,
+// only the cameras and lights are counted, and lastCull() stays empty.
 #include "platform/render/RendererBackend.h"
 
 namespace engine {
@@ -25,6 +27,11 @@ public:
         int lights = 0;
         int shadowLights = 0; // lights with shadows on
     };
+
+    NullRenderer() = default;
+    explicit NullRenderer(bool countDraws) : countDraws(countDraws) {}
+
+    bool countDraws = true;
 
     void BeginFrame(RenderWorld& world) override;
     void Render(RenderWorld& world, const Camera& camera) override;

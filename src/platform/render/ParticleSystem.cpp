@@ -137,6 +137,12 @@ Matrix4x4 ParticleSystem::particleToWorldMatrix() const {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
+    EmitParticles(count);
+    UpdateBounds();
+}
+
+void ParticleSystem::EmitParticles(int count) {
+    if (count <= 0) return;
     EnsureCapacity();
     Matrix4x4 simToWorld;
     Vector3 shapeScale;
@@ -241,6 +247,10 @@ int ParticleSystem::EmitBursts(float from, float to) {
 // --- simulation ------------------------------------------------------------------
 
 void ParticleSystem::Simulate(float dt) {
+    if (_count == 0 && !_emitting) { // nothing alive and nothing to come: no work
+        _playing = false;
+        return;
+    }
     if (_paused || dt < 0.0f) dt = 0.0f;
     if (_count > 0 && dt > 0.0f) {
         bool gravity = main.gravityModifier != 0.0f;
@@ -278,7 +288,7 @@ void ParticleSystem::Simulate(float dt) {
                     _emitAccumulator -= static_cast<float>(n);
                 }
                 n += EmitBursts(from, to);
-                Emit(n);
+                EmitParticles(n);
             }
             if (!main.loop && now >= main.duration) _emitting = false;
         }
@@ -297,11 +307,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::UpdateBounds() {
-    if (_count == 0) {
-        _simBounds = Bounds();
-        _worldBounds = Bounds(transform()->position(), Vector3::zero());
-        return;
-    }
+    if (_count == 0) return; // bounds() and localBounds() answer for an empty system
     Matrix4x4 m = particleToWorldMatrix();
     Vector3 smin = _particles[0].position, smax = smin;
     Vector3 first = m.MultiplyPoint3x4(smin);
@@ -321,8 +327,12 @@ void ParticleSystem::UpdateBounds() {
     _worldBounds = Bounds::FromMinMax(wmin - pad, wmax + pad);
 }
 
+Bounds ParticleSystem::localBounds() const {
+    return _count > 0 ? _simBounds : Bounds();
+}
+
 Bounds ParticleSystem::bounds() const {
-    return _worldBounds;
+    return _count > 0 ? _worldBounds : Bounds(transform()->position(), Vector3::zero());
 }
 
 } // namespace engine

@@ -152,7 +152,7 @@ public:
     const char* defaultShader() const override { return "Particle"; }
     // Bounds of the live particles (in simulation space / world space), grown by their sizes;
     // an empty box at the transform when there are none.
-    Bounds localBounds() const override { return _simBounds; }
+    Bounds localBounds() const override;
     Bounds bounds() const override;
 
 protected:
@@ -163,6 +163,7 @@ private:
     friend class RenderWorld;
     template <class F> void ForEachSystem(bool withChildren, F&& f);
     void EnsureCapacity();
+    void EmitParticles(int count);
     void EmitOne(const Matrix4x4& emitter, Quaternion emitterRotation, Vector3 shapeScale, float speedScale,
                  float sizeScale);
     int EmitBursts(float from, float to);

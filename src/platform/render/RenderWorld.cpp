@@ -69,7 +69,7 @@ const void* GeometryOf(const Renderer& r) {
 
 } // namespace
 
-RenderWorld::RenderWorld() : _backend(std::make_unique<NullRenderer>()) {
+RenderWorld::RenderWorld() : _backend(std::make_unique<NullRenderer>(false)) {
     _defaults[static_cast<size_t>(Renderer::Kind::Mesh)] = Material::Create("Standard");
     _defaults[static_cast<size_t>(Renderer::Kind::Sprite)] = Material::Create("Sprite");
     _defaults[static_cast<size_t>(Renderer::Kind::Text)] = Material::Create("Text");
@@ -95,7 +95,7 @@ RenderWorld* RenderWorld::Get() {
 }
 
 void RenderWorld::SetBackend(std::unique_ptr<RendererBackend> backend) {
-    _backend = backend ? std::move(backend) : std::make_unique<NullRenderer>();
+    _backend = backend ? std::move(backend) : std::make_unique<NullRenderer>(false);
 }
 
 // --- registration ------------------------------------------------------------------
@@ -294,6 +294,23 @@ void RenderWorld::SortOpaque(std::vector<RenderItem>& items) {
             _ranks[items[i].rendererIndex] = {static_cast<uint32_t>(i), _sortCount};
 }
 
+bool RenderWorld::OnLayers(const Renderer& r, uint32_t mask) {
+    return mask == ~0u || (mask & (1u << static_cast<uint32_t>(r.gameObject()->layer())));
+}
+
+void RenderWorld::MarkSeen(const Camera& camera) {
+    const Frustum frustum = Frustum::FromMatrix(camera.projectionMatrix() * camera.worldToCameraMatrix());
+    const uint32_t mask = static_cast<uint32_t>(camera.cullingMask);
+    const size_t count = _renderers.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 8 < count) __builtin_prefetch(_renderers[i + 8]);
+        if (i + 4 < count) __builtin_prefetch(_renderers[i + 4]->transform());
+        Renderer* r = _renderers[i];
+        if (OnLayers(*r, mask) && HasSomethingToDraw(*r) && frustum.Intersects(r->bounds()))
+            r->_seenFrame = _frame;
+    }
+}
+
 void RenderWorld::Cull(const Camera& camera, CullResults& out) {
     out.Clear();
     out.camera = &camera;
@@ -311,10 +328,10 @@ void RenderWorld::Cull(const Camera& camera, CullResults& out) {
         // The loop waits on memory more than it computes: ask early for the renderers
         // ahead, then their objects, then their transforms, each a few steps later.
         if (i + 12 < count) __builtin_prefetch(_renderers[i + 12]);
-        if (i + 8 < count) __builtin_prefetch(_renderers[i + 8]->gameObject());
+        if (mask != ~0u && i + 8 < count) __builtin_prefetch(_renderers[i + 8]->gameObject());
         if (i + 4 < count) __builtin_prefetch(_renderers[i + 4]->transform());
         Renderer* r = _renderers[i];
-        if (!(mask & (1u << static_cast<uint32_t>(r->gameObject()->layer())))) continue;
+        if (!OnLayers(*r, mask)) continue;
         if (!HasSomethingToDraw(*r)) continue;
         ++out.considered;
         Bounds b = r->bounds();

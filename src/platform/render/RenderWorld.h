@@ -27,7 +27,8 @@ class Texture;
 
 class RenderWorld final : public WorldSystem {
 public:
-    // Starts with a NullRenderer backend.
+    // Starts with a NullRenderer backend that only marks visibility (countDraws off);
+    // SetBackend(nullptr) brings that back.
     RenderWorld();
     ~RenderWorld() override;
 
@@ -60,6 +61,9 @@ public:
     // Fills `out` with what `camera` sees, sorted for drawing, and marks those renderers
     // as seen this frame. Allocates only when the lists outgrow their capacity.
     void Cull(const Camera& camera, CullResults& out);
+    // Only marks the renderers `camera` sees as seen this frame, as Cull does, with
+    // no draw lists: for backends that draw nothing.
+    void MarkSeen(const Camera& camera);
 
     // Draws what `camera` sees into `target` now (see RendererBackend::RenderToTexture);
     // false when the backend draws no pixels.
@@ -98,6 +102,8 @@ private:
     // using the last sort's order as a starting point.
     void SortOpaque(std::vector<RenderItem>& items);
     void Notify(std::vector<VisibilityChange>& changes);
+    // Whether a camera with culling mask `mask` sees r's layer.
+    static bool OnLayers(const Renderer& r, uint32_t mask);
 
     std::unique_ptr<RendererBackend> _backend;
     std::vector<Renderer*> _renderers;

@@ -174,6 +174,7 @@ TEST_F(ParticleTest, OverLifetimeModulesAndWorldSpace) {
 }
 
 TEST_F(ParticleTest, LiveParticlesAreCulledAndCountedByTheNullRenderer) {
+    rw.SetBackend(std::make_unique<NullRenderer>(true));
     auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
     cam->SetTargetSize(800, 600);
     ParticleSystem* ps = Burst(12, 1.0f);
@@ -184,4 +185,22 @@ TEST_F(ParticleTest, LiveParticlesAreCulledAndCountedByTheNullRenderer) {
     EXPECT_EQ(rw.GetBackend<NullRenderer>()->stats().particleSystems, 1);
     Frame(70);
     EXPECT_FALSE(ps->isVisible()); // nothing left to draw
+}
+
+TEST_F(ParticleTest, BoundsOfAnEmptySystemSitAtItsTransform) {
+    ParticleSystem* ps = Burst(4, 0.1f);
+    ps->transform()->SetPosition({1, 2, 3});
+    Frame();
+    ASSERT_EQ(ps->particleCount(), 4);
+    EXPECT_GT(ps->bounds().extents.magnitude(), 0.0f);
+    Frame(40); // all dead and the burst over: the system stops and has nothing to simulate
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+    ps->transform()->SetPosition({4, 5, 6}); // moved while idle: no frame needed
+    EXPECT_EQ(ps->bounds().center, Vector3(4, 5, 6));
+    EXPECT_EQ(ps->bounds().extents, Vector3::zero());
+    EXPECT_EQ(ps->localBounds().extents, Vector3::zero());
+    ps->Emit(2); // emitted by hand: bounds hold the new particles at once
+    EXPECT_EQ(ps->particleCount(), 2);
+    EXPECT_GT(ps->bounds().extents.magnitude(), 0.0f);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
@@ -37,6 +39,7 @@ protected:
     Camera* camera = nullptr;
 
     void SetUp() override {
+        rw.SetBackend(std::make_unique<NullRenderer>(true)); // counts draws for the checks
         GameObject* go = GameObject::Create("Camera");
         camera = go->AddComponent<Camera>();
         camera->SetTargetSize(1000, 500);
@@ -286,6 +289,55 @@ TEST_F(RenderWorldTest, WorldBoundsFollowTheTransformAndMesh) {
     auto big = std::make_shared<Mesh>(MeshBuilder::Box({4, 4, 4}));
     r->mesh = big;
     EXPECT_NEAR(r->bounds().extents.y, 2.0f, 1e-4f);
+}
+
+// The null backend without counting only marks what cameras see: the flags and
+// callbacks must be those of the full cull, frame by frame, for every kind of case.
+TEST(RenderWorldMarkingTest, MarkingOnlySeesWhatTheFullCullSees) {
+    auto run = [](bool countDraws) {
+        World world;
+        RenderWorld& rw = world.AddSystem<RenderWorld>();
+        if (countDraws) rw.SetBackend(std::make_unique<NullRenderer>(true));
+        auto box = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+        Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera->SetTargetSize(1000, 500);
+        camera->farClipPlane = 100.0f;
+        camera->cullingMask = ~(1 << 5);
+        std::vector<Renderer*> renderers;
+        std::vector<VisibilityProbe*> probes;
+        auto add = [&](Renderer* r, Vector3 at) {
+            r->transform()->SetPosition(at);
+            renderers.push_back(r);
+            probes.push_back(r->gameObject()->AddComponent<VisibilityProbe>());
+            return r;
+        };
+        for (int i = 0; i < 12; ++i) // a row crossing the view as the camera turns
+            add(GameObject::Create("Box")->AddComponent<MeshRenderer>(box), {-30.0f + 5.0f * i, 0, 20});
+        add(GameObject::Create("Masked")->AddComponent<MeshRenderer>(box), {0, 0, 10})
+            ->gameObject()
+            ->SetLayer(5);
+        add(GameObject::Create("Empty")->AddComponent<MeshRenderer>(std::make_shared<Mesh>()), {0, 0, 10});
+        add(GameObject::Create("Shadow")->AddComponent<MeshRenderer>(box), {0, 0, 10})->shadowCastingMode =
+            Renderer::ShadowCasting::ShadowsOnly;
+        auto* ps = static_cast<ParticleSystem*>(
+            add(GameObject::Create("Sparks")->AddComponent<ParticleSystem>(), {0, 0, 10}));
+        ps->main.startLifetime = 0.5f;
+        ps->main.loop = false;
+        ps->main.duration = 0.2f;
+        std::vector<int> seen; // per frame and renderer: visible, callbacks in and out
+        for (int frame = 0; frame < 40; ++frame) {
+            camera->transform()->SetEulerAngles({0, frame * 3.0f - 60.0f, 0});
+            renderers[3]->transform()->SetPosition({0, 0, frame % 2 ? 10.0f : -10.0f});
+            world.Frame(1.0f / 60.0f);
+            for (size_t i = 0; i < renderers.size(); ++i)
+                seen.insert(seen.end(),
+                            {renderers[i]->isVisible(), probes[i]->visible, probes[i]->invisible});
+        }
+        return seen;
+    };
+    std::vector<int> marked = run(false), culled = run(true);
+    EXPECT_EQ(marked, culled);
+    EXPECT_NE(std::count(culled.begin(), culled.end(), 1), 0);
 }
 
 TEST_F(RenderWorldTest, ComponentsRegisterWhileEnabled) {
