@@ -176,21 +176,26 @@ void CardVideo::Awake() {
     if (!content) return;
     const MonstersData& m = content->monsters;
     for (const FollowerCreationData& f : m.followers) {
-        Arm(f.video, f.model);
-        Arm(f.mergedVideo, f.mergedModel);
-        Arm(f.diamondMergedVideo, f.diamondMergedModel);
+        ArmOnce(f.video, f.model);
+        ArmOnce(f.mergedVideo, f.mergedModel);
+        ArmOnce(f.diamondMergedVideo, f.diamondMergedModel);
     }
 }
 
-void CardVideo::Arm(const std::shared_ptr<VideoClip>& clip, const MonsterLook& look) {
-    // A clip drawn by an earlier world keeps its pictures.
-    if (!clip || clip->texture()->width() > 0) return;
+void CardVideo::Arm(VideoClip& clip, const MonsterLook& look, std::shared_ptr<engine::ArtKit> kit,
+                    const MonstersData::VideoCards& settings) {
     Painter painter;
     painter.look = look;
-    painter.kit = kit;
-    painter.motion = content->monsters.videoCards.motion;
-    painter.turnDegrees = content->monsters.videoCards.turnDegrees;
-    clip->SetPreparer(std::move(painter));
+    painter.kit = std::move(kit);
+    painter.motion = settings.motion;
+    painter.turnDegrees = settings.turnDegrees;
+    clip.SetPreparer(std::move(painter));
+}
+
+void CardVideo::ArmOnce(const std::shared_ptr<VideoClip>& clip, const MonsterLook& look) {
+    // A clip drawn by an earlier world keeps its pictures.
+    if (!clip || clip->texture()->width() > 0) return;
+    Arm(*clip, look, kit, content->monsters.videoCards);
     _armed.push_back(clip);
 }
 

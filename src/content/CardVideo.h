@@ -45,6 +45,9 @@ public:
     // The clip of one form's card, framed like its still portrait; pictures drawn once armed and played.
     static std::shared_ptr<engine::VideoClip> MakeClip(const std::string& name,
                                                        const MonstersData::VideoCards& settings);
+    // Makes `clip` draw its pictures of `look` when it is next played (one frame per step).
+    static void Arm(engine::VideoClip& clip, const MonsterLook& look, std::shared_ptr<engine::ArtKit> kit,
+                    const MonstersData::VideoCards& settings);
     // Clips this world has armed and not yet finished drawing.
     int pending() const;
 
@@ -53,7 +56,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Arm(const std::shared_ptr<engine::VideoClip>& clip, const MonsterLook& look);
+    void ArmOnce(const std::shared_ptr<engine::VideoClip>& clip, const MonsterLook& look);
 
     std::vector<std::shared_ptr<engine::VideoClip>> _armed;
 };

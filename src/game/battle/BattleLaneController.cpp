@@ -124,7 +124,7 @@ void BattleLaneController::PlaceEnemyCard(FollowerType cardType, float delay, bo
         t->SetRotation(enemyCardSpawnPoint->rotation() * Quaternion::Euler(90.0f, 180.0f, 0.0f));
         if (card->costText) card->costText->SetEnabled(false);
         if (card->characterImage) card->characterImage->SetEnabled(false);
-        if (card->videoRenderer) card->videoRenderer->SetEnabled(false);
+        card->isVideoCard = false; // its monster stands on it instead of a picture
         t->SetLocalScale(Vector3::one() * (isBoss ? 1.5f : 0.6f));
         Tweens::MoveTo(t, enemyCardEndPoint->position(), 1.0f)
             .SetEase(Ease::OutBack)

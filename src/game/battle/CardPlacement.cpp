@@ -83,6 +83,7 @@ void CardPlacement::ShowFace(bool show) {
     if (!card) return;
     if (card->costText) card->costText->SetEnabled(show);
     if (card->characterImage) card->characterImage->SetEnabled(show);
+    if (card->videoRenderer) card->videoRenderer->SetEnabled(show);
 }
 
 Vector3 CardPlacement::PointerWorldPoint(float depth) const {

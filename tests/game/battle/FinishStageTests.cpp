@@ -20,8 +20,10 @@
 #include "persistence/LevelSaveData.h"
 #include "persistence/PlayerPrefKeys.h"
 #include "platform/core/Transform.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/ui/PointerEventData.h"
+#include "platform/video/VideoPlayer.h"
 
 using namespace Game;
 
@@ -385,6 +387,27 @@ TEST_F(FinishStageTest, DragCases) {
     engine::Object::Destroy(finish->gameObject());
     Run(0.05f);
     EXPECT_FALSE(handObject);
+}
+
+// Diamond Valkyra and Diamond Jadessa are video cards of the shipped content.
+TEST_F(FinishStageTest, AVideoHandCardAnimatesUntilPlacedAndEnemyCardsShowTheirMonsterOnly) {
+    level.enemyMonsters = {FollowerType::JadessaDiamondMerged};
+    level.finishLaneCount = 1;
+    hand = {FollowerType::ValkyraDiamondMerged, FollowerType::Gearbot};
+    Build();
+    Arrive();
+    ASSERT_NE(finish->deckController(), nullptr);
+    ASSERT_EQ(cards().size(), 2u);
+    CardController* video = cards()[0];
+    EXPECT_TRUE(video->showsVideo());
+    EXPECT_FALSE(cards()[1]->showsVideo());
+    EXPECT_TRUE(video->videoPlayer->isPlaying());
+    EXPECT_TRUE(video->videoRenderer->enabled());
+    BattleLaneController* lane = finish->ActiveLanes()[0];
+    Place(video, lane->playerCardBase);
+    EXPECT_FALSE(video->videoRenderer->enabled()) << "the summoned monster stands on the card";
+    ASSERT_NE(lane->enemyCard(), nullptr);
+    EXPECT_FALSE(lane->enemyCard()->showsVideo());
 }
 
 TEST_F(FinishStageTest, ArenaComesFromTheLevelTableOrTheStoredIndex) {
