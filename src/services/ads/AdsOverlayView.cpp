@@ -120,6 +120,9 @@ void AdsOverlayView::Awake() {
     _toastText = Label("Text", toast->transform(), "", 52, kWhite);
     _toast = toast->gameObject();
 
+    // A full-screen advertisement covers the strip too; a toast shows over everything.
+    _overlay->transform()->SetAsLastSibling();
+    _toast->transform()->SetAsLastSibling();
     for (GameObject* go : {_overlay, _banner, _bigNative, _lucency, _toast})
         go->SetActive(false);
 }

@@ -59,12 +59,13 @@ GameplayPanel* GameplayPanel::Create(engine::Transform* canvas, UIKit& kit) {
     engine::RectTransform* vsText = UIKit::Box("VS", vs->transform(), {0.5f, 0.5f}, {0, 0}, {260, 200});
     UIKit::Title(vsText->transform(), "VS", 150.0f, Palette::Gold, Color(0.45f, 0.08f, 0.08f, 1));
 
-    // The tip over the lanes and the hand that shows where cards go.
-    engine::RectTransform* tip = UIKit::Box("TutorialTip", r, {0.5f, 1.0f}, {0, -620}, {900, 140});
-    UIKit::Fill(tip, Color(0.1f, 0.12f, 0.3f, 0.75f), 70.0f);
+    // The tip under the hand of cards (the lanes and their powers stay in view), and the
+    // hand that shows where cards go.
+    engine::RectTransform* tip = UIKit::Box("TutorialTip", r, {0.5f, 0.0f}, {0, 245}, {900, 130});
+    UIKit::Fill(tip, Color(0.1f, 0.12f, 0.3f, 0.75f), 65.0f);
     engine::Text* tipText =
         UIKit::Title(tip->transform(), "", 64.0f, Color::white(), Color(0.1f, 0.12f, 0.3f, 1));
-    engine::RectTransform* hint = UIKit::Box("CardPlacementTutorial", r, {0.5f, 0.0f}, {0, 300}, {200, 200});
+    engine::RectTransform* hint = UIKit::Box("CardPlacementTutorial", r, {0.5f, 0.0f}, {0, 420}, {200, 200});
     engine::Image* hand = kit.IconImage(hint->transform(), Icon::Hand, {0.5f, 0.5f}, {0, 0}, {190, 190});
     // The hand slides from the cards up to the lanes and back, on real time.
     Tweens::LocalMoveYTo(hand->transform(), 420.0f, 0.9f)

@@ -21,8 +21,10 @@ TutorialHintWidget* TutorialHintWidget::Create(engine::Canvas* canvas) {
     auto* self = root->gameObject()->AddComponent<TutorialHintWidget>();
 
     engine::RectTransform* tip = engine::RectTransform::Create("Tip", root->transform());
-    tip->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    tip->SetAnchoredPosition({0, 330});
+    // Under the gold counter, over the far road: the cards and gates a tip talks about
+    // stay in view as they come near.
+    tip->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    tip->SetAnchoredPosition({0, -395});
     tip->SetSizeDelta({940, 190});
     auto* panel = tip->gameObject()->AddComponent<engine::Image>();
     panel->SetColor(engine::Color{0.08f, 0.12f, 0.3f, 0.78f});

@@ -100,6 +100,9 @@ TEST_F(AdsOverlayViewTest, PersistentAdvertisementsStayInTheBottomStrip) {
         inStrip(view->lucencyObject());
         bridge->HideNativeLucency();
     }
+    // A full-screen advertisement draws over the strip.
+    EXPECT_GT(view->overlayObject()->transform()->GetSiblingIndex(),
+              view->bannerObject()->transform()->GetSiblingIndex());
     // The big native's close button still closes it.
     host.script().Tap(host.frame(), CentreOf(view->bigNativeCloseButton()));
     host.Run(4);
