@@ -99,9 +99,11 @@ void MonsterListPanel::Refresh() {
         Rebuild();
         return;
     }
-    for (size_t i = 0; i < source.size(); ++i)
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source[i].monster && _items[i].monster) _items[i].monster->SetSprite(source[i].monster);
         SetContent(_items[i],
                    source[i].unlockType == MonsterListController::MonsterUnlockItem::UnlockType::Unlocked);
+    }
 }
 
 void MonsterListPanel::Rebuild() {
@@ -117,7 +119,8 @@ void MonsterListPanel::Rebuild() {
         MonsterUnlockItem item;
         item.followerType = entry.followerType;
         item.power = entry.power;
-        item.bgColor = data ? data->model.primary : Palette::Purple;
+        // A light tint of the kind's colour, so its portrait stands out on it.
+        item.bgColor = Color::Lerp(data ? data->model.primary : Palette::Purple, Color::white(), 0.55f);
         item.monsterColor = Color::white();
         engine::RectTransform* cell =
             engine::RectTransform::Create("MonsterUnlockItem", monsterContent->transform());
@@ -126,7 +129,9 @@ void MonsterListPanel::Rebuild() {
         UIKit::Fill(cell, Color(0.2f, 0.22f, 0.35f, 0.25f), 28.0f);
         engine::RectTransform* face = UIKit::Stretch("Face", cell->transform(), {6, 10}, {-6, -6});
         item.bgImage = UIKit::Fill(face, item.bgColor, 24.0f);
+        // The kind's portrait (grey while locked); the monster icon when there is none.
         item.monster = kit.IconImage(face->transform(), Icon::Monster, {0.5f, 1.0f}, {0, -95}, {150, 150});
+        if (entry.monster) item.monster->SetSprite(entry.monster);
         engine::RectTransform* name = UIKit::Box("Name", face->transform(), {0.5f, 0.0f}, {0, 32}, {190, 50});
         UIKit::Title(name->transform(),
                      data ? data->name : std::string(FollowerController::TypeName(entry.followerType)), 34.0f,
