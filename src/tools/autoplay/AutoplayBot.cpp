@@ -100,7 +100,7 @@ void AutoplayBot::Frame(engine::Input& input) {
         _stateFrame = _frame;
         _handReadyFrame = -1;
         _placements = 0;
-        _walkDone = _walkStarted = false;
+        _visitDone = _visitStarted = false;
     }
     LevelController* levels = Levels();
     PlayerController* runner = levels && levels->playerController
@@ -158,14 +158,22 @@ void AutoplayBot::OnLeave(GameState state) {
 }
 
 void AutoplayBot::OnFactory(engine::Input& input) {
-    // The factory fades in; then a short walk by the joystick, then the pass-level button.
-    if (_frame - _stateFrame < 40) return;
-    if (!_walkStarted) {
-        _walk.Begin();
-        _walkStarted = true;
+    // A screen over the factory (the fortune wheel, the free-coin offer) is dealt with first,
+    // the worker standing still meanwhile; a spinning wheel is watched to its end.
+    bool wait = false;
+    if (engine::Button* b = _buttons.FactoryScreenButton(wait)) {
+        _visit.Release(input);
+        return Tap(CentreOf(b), 20);
     }
-    if (!_walkDone) {
-        _walkDone = _walk.Frame(input);
+    if (wait) return _visit.Release(input);
+    // The factory fades in; then a short visit by the joystick, then the pass-level button.
+    if (_frame - _stateFrame < 40) return;
+    if (!_visitStarted) {
+        _visit.Begin();
+        _visitStarted = true;
+    }
+    if (!_visitDone) {
+        _visitDone = _visit.Frame(input);
         return;
     }
     OnLeave(GameState::ArcadeIdle);

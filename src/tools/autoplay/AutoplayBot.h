@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/flow/GameState.h"
-#include "tools/autoplay/ArcadeWalk.h"
+#include "tools/autoplay/FactoryVisit.h"
 #include "tools/autoplay/Fingers.h"
 #include "tools/autoplay/ScreenButtons.h"
 #include "tools/autoplay/Steering.h"
@@ -49,8 +49,8 @@ private:
     Steering _steering;
     Fingers _fingers;
     ScreenButtons _buttons;
-    ArcadeWalk _walk;
-    bool _walkStarted = false, _walkDone = false;
+    FactoryVisit _visit;
+    bool _visitStarted = false, _visitDone = false;
     int _frame = 0;
     int _waitUntil = 0;
     GameState _state = GameState::None;

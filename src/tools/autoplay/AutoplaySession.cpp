@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "game/arcade/ArcadeIdleCurrency.h"
+#include "game/arcade/ArcadePlayerCarrier.h"
+#include "game/arcade/upgrades/UpgradeItemEvents.h"
 #include "game/battle/BattleLaneController.h"
 #include "game/battle/CardController.h"
 #include "game/battle/DeckController.h"
@@ -74,10 +75,17 @@ AutoplaySession::AutoplaySession(AutoplayBot::Policy policy, uint32_t seed, engi
         if (!_inRun) return;
         if (FollowersController* crowd = Crowd()) _record.crowd = crowd->GetFollowerCount();
     });
-    _arcadeToken = ArcadeIdleCurrency::OnMoneyHeldChanged.Subscribe([this](int amount) {
-        if (_inRun && State() == GameState::ArcadeIdle && amount > _arcadeMoney)
-            _record.arcadeMoney += amount - _arcadeMoney;
-        _arcadeMoney = amount;
+    // The factory's money as the worker earns and pays it in the visit: coins reaching the
+    // worker, coins and bulk draws paid to sites and upgrades (the balance read from the
+    // store at the factory's first opening is neither).
+    _arcadeToken = ArcadePlayerCarrier::OnMoneyCollected.Subscribe([this](int amount) {
+        if (_inRun && _record.factoryVisit) _record.arcadeMoney += amount;
+    });
+    _arcadeSpendToken = ArcadePlayerCarrier::OnMoneySpend.Subscribe([this](int amount) {
+        if (_inRun && _record.factoryVisit) _record.arcadeSpent += amount;
+    });
+    _upgradeSpendToken = UpgradeItemEvents::OnMoneySpend.Subscribe([this](int amount) {
+        if (_inRun && _record.factoryVisit) _record.arcadeSpent += amount;
     });
     _fightToken = FinishController::OnFightStarted.Subscribe([this] {
         if (!_inRun) return;
@@ -102,7 +110,9 @@ AutoplaySession::~AutoplaySession() {
     GameplayController::OnFailNotEnoughCards.Unsubscribe(_fewToken);
     PlayerController::OnRoadFinished.Unsubscribe(_roadToken);
     FinishController::OnFightStarted.Unsubscribe(_fightToken);
-    ArcadeIdleCurrency::OnMoneyHeldChanged.Unsubscribe(_arcadeToken);
+    ArcadePlayerCarrier::OnMoneyCollected.Unsubscribe(_arcadeToken);
+    ArcadePlayerCarrier::OnMoneySpend.Unsubscribe(_arcadeSpendToken);
+    UpgradeItemEvents::OnMoneySpend.Unsubscribe(_upgradeSpendToken);
 }
 
 void AutoplaySession::Step() {
@@ -131,7 +141,6 @@ void AutoplaySession::Begin() {
     }
     _gemsAtStart = PlayerPrefKeys::GetGemHeld();
     _gold = Gold();
-    _arcadeMoney = ArcadeIdleCurrency::GetMoneyHeld();
     _joins = _newcomers = 0;
     _inRun = true;
 }

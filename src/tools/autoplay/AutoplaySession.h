@@ -53,9 +53,8 @@ private:
     int _gold = 0;
     int _joins = 0, _newcomers = 0;
     int _gemsAtStart = 0;
-    int _arcadeMoney = 0;
     engine::EventToken _goldToken, _cardToken, _countToken, _spawnToken, _fewToken, _fightToken, _roadToken,
-        _arcadeToken;
+        _arcadeToken, _arcadeSpendToken, _upgradeSpendToken;
 };
 
 } // namespace Game::Autoplay

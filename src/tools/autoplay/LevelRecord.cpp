@@ -17,6 +17,7 @@ void Add(RunSummary& s, const LevelRecord& r) {
     s.gems += r.gems;
     s.factoryVisits += r.factoryVisit ? 1 : 0;
     s.arcadeMoney += r.arcadeMoney;
+    s.arcadeSpent += r.arcadeSpent;
     s.stuck += r.stuck ? 1 : 0;
 }
 
@@ -31,11 +32,11 @@ std::string FormatLine(const LevelRecord& r) {
     char line[320];
     std::snprintf(line, sizeof line,
                   "level %4d  id %3d%s  %-4s  lanes %d/%d  gold +%d -%d  cards %2d  merges %2d  crowd %2d  "
-                  "gems %3d  factory %s  arcade %d%s",
+                  "gems %3d  factory %s  arcade +%d -%d%s",
                   r.played, r.levelId, r.boss ? " boss" : "     ",
                   r.stuck ? "STUCK" : (r.won ? "won" : "lost"), r.lanesWon, r.lanes, r.goldCollected,
                   r.goldSpent, r.cardsTaken, r.merges, r.crowd, r.gems, r.factoryVisit ? "yes" : "no",
-                  r.arcadeMoney, r.notEnoughCards ? "  (too few cards)" : "");
+                  r.arcadeMoney, r.arcadeSpent, r.notEnoughCards ? "  (too few cards)" : "");
     return line;
 }
 
@@ -43,11 +44,11 @@ std::string FormatSummary(const RunSummary& s) {
     char line[320];
     std::snprintf(line, sizeof line,
                   "summary: %d levels, %d won, %d lost%s; lanes won %d, gold +%d -%d, cards %d, merges %d, "
-                  "gems %d, factory visits %d, arcade money %d",
+                  "gems %d, factory visits %d, arcade money +%d -%d",
                   s.levels, s.won, s.levels - s.won - s.stuck,
                   s.stuck ? (", " + std::to_string(s.stuck) + " stuck").c_str() : "", s.lanesWon,
                   s.goldCollected, s.goldSpent, s.cardsTaken, s.merges, s.gems, s.factoryVisits,
-                  s.arcadeMoney);
+                  s.arcadeMoney, s.arcadeSpent);
     return line;
 }
 
@@ -71,6 +72,7 @@ std::string ReportJson(const std::string& bot, uint32_t seed, const std::vector<
                           {"gemsHeld", r.gemsHeld},
                           {"factoryVisit", r.factoryVisit},
                           {"arcadeMoney", r.arcadeMoney},
+                          {"arcadeSpent", r.arcadeSpent},
                           {"frames", r.frames}});
     const RunSummary s = Summarize(records);
     nlohmann::ordered_json doc = {{"bot", bot},
@@ -87,7 +89,8 @@ std::string ReportJson(const std::string& bot, uint32_t seed, const std::vector<
                                     {"merges", s.merges},
                                     {"gems", s.gems},
                                     {"factoryVisits", s.factoryVisits},
-                                    {"arcadeMoney", s.arcadeMoney}}}};
+                                    {"arcadeMoney", s.arcadeMoney},
+                                    {"arcadeSpent", s.arcadeSpent}}}};
     return doc.dump(2) + "\n";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What one level played by the bot came to, as a player would tell it: the
 // result, the lanes won, the gold collected and spent, the cards taken, the
-// merges, the crowd at the finish, the gems and a factory visit.
+// merges, the crowd at the finish, the gems and a factory visit with the
+// factory money it earned and spent.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ struct LevelRecord {
     int gems = 0;     // gems earned from the level's start to the next level's menu
     int gemsHeld = 0; // gems held afterwards
     bool factoryVisit = false;
-    int arcadeMoney = 0;
+    int arcadeMoney = 0;      // the factory's money earned in the visit
+    int arcadeSpent = 0;      // ... and paid out (building sites, upgrades)
     std::vector<int> hand;    // the powers of the hand's cards at the fight, strongest first
     std::vector<int> enemies; // the enemies' powers at the fight, lane by lane (the boss's alone)
     int frames = 0;           // frames from the tap that started the run to the next menu
@@ -43,6 +45,7 @@ struct RunSummary {
     int gems = 0;
     int factoryVisits = 0;
     int arcadeMoney = 0;
+    int arcadeSpent = 0;
     int stuck = 0;
 };
 

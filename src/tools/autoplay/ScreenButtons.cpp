@@ -9,6 +9,7 @@
 #include "ui/panels/ArcadeIdlePanel.h"
 #include "ui/panels/FinishFailPanel.h"
 #include "ui/panels/FinishSuccessPanel.h"
+#include "ui/panels/FortuneWheelPanel.h"
 #include "ui/panels/GameplayPanel.h"
 #include "ui/widgets/FreeCoinWidget.h"
 
@@ -46,19 +47,42 @@ engine::Button* ScreenButtons::LeaveButton(GameState state) {
         return ui->finishSuccessPanel ? Showing(ui->finishSuccessPanel->passButton) : nullptr;
     case GameState::FinishFail:
         return ui->finishFailPanel ? Showing(ui->finishFailPanel->retryButton) : nullptr;
-    case GameState::ArcadeIdle:
-        if (!ui->arcadeIdlePanel) return nullptr;
-        // The free-coin offer (a payment found no money) covers the screen: its advertisement
-        // closed first, then no thanks.
-        if (ui->arcadeIdlePanel->freeCoinPanel && ui->arcadeIdlePanel->freeCoinPanel->isShown()) {
-            AdsOverlayView* view = Ads();
-            if (engine::Button* ad = view ? Showing(view->bigNativeCloseButton()) : nullptr) return ad;
-            return Showing(ui->arcadeIdlePanel->freeCoinPanel->closeButton);
-        }
+    case GameState::ArcadeIdle: {
+        bool wait = false;
+        if (engine::Button* b = FactoryScreenButton(wait)) return b;
+        if (wait || !ui->arcadeIdlePanel) return nullptr;
         return Showing(ui->arcadeIdlePanel->passLevel);
+    }
     default:
         return nullptr;
     }
+}
+
+engine::Button* ScreenButtons::FactoryScreenButton(bool& wait) {
+    wait = false;
+    UI::GameUI* ui = Ui();
+    if (!ui) return nullptr;
+    // The free-coin offer (a payment found no money) covers the screen: its advertisement
+    // closed first, then no thanks.
+    if (ui->arcadeIdlePanel && ui->arcadeIdlePanel->freeCoinPanel &&
+        ui->arcadeIdlePanel->freeCoinPanel->isShown()) {
+        AdsOverlayView* view = Ads();
+        if (engine::Button* ad = view ? Showing(view->bigNativeCloseButton()) : nullptr) return ad;
+        engine::Button* b = Showing(ui->arcadeIdlePanel->freeCoinPanel->closeButton);
+        wait = !b;
+        return b;
+    }
+    UI::Panels::FortuneWheelPanel* wheel = ui->fortuneWheelPanel;
+    if (wheel && wheel->gameObject()->activeInHierarchy()) {
+        engine::Button* b = nullptr;
+        if (wheel->prizeCard && wheel->prizeCard->activeInHierarchy())
+            b = Showing(wheel->claimButton);
+        else if (!wheel->wheel.IsSpinning())
+            b = Showing(wheel->closeButton);
+        wait = !b;
+        return b;
+    }
+    return nullptr;
 }
 
 engine::Button* ScreenButtons::PassLostLevelButton() {

@@ -2,7 +2,8 @@
 // Where the bot's finger goes on the game's screens: the button that leaves
 // each screen after a level (the won screen's pass, the lost screen's retry, the
 // factory's pass-level), the fight button, the close button of a full-screen
-// advertisement, and the screen point at the centre of a button. Every
+// advertisement, the buttons that take a screen off the factory (the fortune
+// wheel, the free-coin offer), and the screen point at the centre of a button. Every
 // screen-flow detail the bot relies on lives here.
 //
 // The screens' owners are found once in the world and kept by handle, so
@@ -34,6 +35,11 @@ public:
     engine::Button* FightButton();
     // The close button of a full-screen advertisement, when it shows now.
     engine::Button* AdCloseButton();
+    // The button that takes a screen off the factory, when one is up: the free-coin offer's
+    // no thanks (its advertisement closed first), the fortune wheel's claim once a prize
+    // shows, else its close button. `wait` says a screen is up with nothing to press yet
+    // (the wheel turning, a screen on its way in).
+    engine::Button* FactoryScreenButton(bool& wait);
 
 private:
     UI::GameUI* Ui();
