@@ -234,7 +234,7 @@ TEST(ArcadeTutorial, LayoutStepsAreCheckedByName) {
          "tutorial.steps[2].kind: unknown step \"Fetch\""},
         {"a long label", R"("label": "PICK UP SAMPLES")", R"("label": "PICK UP ALL THE SAMPLES YOU CAN SEE")",
          "tutorial.steps[0].label: longer than 24 characters"},
-        {"a pad on a machine", R"("wheelPad": {"position": [2.1, 0, -9.8]})",
+        {"a pad on a machine", R"("wheelPad": {"position": [1.0, 0, -10.0]})",
          R"("wheelPad": {"position": [-4.5, 0, -1.5]})", "wheelPad.position: stands on machines[0]"},
         {"a misspelt key", R"("label": "TAKE THE CARDS")", R"("lable": "TAKE THE CARDS")",
          "tutorial.steps[2]"},
