@@ -21,4 +21,4 @@ if [ ! -d "build/$preset" ]; then cmake --preset "$preset" >/dev/null; fi
 cmake --build --preset "$preset" -j4 --target monster-parade >/dev/null
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-"build/$preset/monster-parade" --autoplay --levels "$levels" --data-dir "$data" | grep -v '^level '
+"build/$preset/monster-parade" --autoplay --levels "$levels" --data-dir "$data" | grep --line-buffered -v '^level '
