@@ -82,10 +82,11 @@ float Cut(float a, float b) {
     return std::fmax(a, -b);
 }
 
+// The box and the flared cone, each convex (Polygon takes convex outlines only).
 float Speaker(Vector2 p) {
-    const Vector2 cone[] = {{-0.75f, -0.28f}, {-0.35f, -0.28f}, {0.05f, -0.62f},
-                            {0.05f, 0.62f},   {-0.35f, 0.28f},  {-0.75f, 0.28f}};
-    return Polygon(p, cone) - 0.04f;
+    const Vector2 box[] = {{-0.75f, -0.28f}, {-0.33f, -0.28f}, {-0.33f, 0.28f}, {-0.75f, 0.28f}};
+    const Vector2 cone[] = {{-0.37f, -0.28f}, {0.05f, -0.62f}, {0.05f, 0.62f}, {-0.37f, 0.28f}};
+    return Union(Polygon(p, box), Polygon(p, cone)) - 0.04f;
 }
 float Phone(Vector2 p) {
     float body =
