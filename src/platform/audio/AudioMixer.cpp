@@ -251,6 +251,10 @@ void AudioMixer::SetDeviceMuteListener(std::function<void(bool muted)> listener)
     _onDeviceMuteChanged = std::move(listener);
 }
 
+void AudioMixer::SetClipGate(std::function<void(const AudioClip&)> gate) {
+    _clipGate = std::move(gate);
+}
+
 int AudioMixer::ActiveVoiceCount() const {
     std::lock_guard lock(_mutex);
     int count = 0;

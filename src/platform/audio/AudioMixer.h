@@ -49,6 +49,10 @@ public:
     // Called (on the caller's thread, outside the lock) whenever the mute state changes.
     void SetDeviceMuteListener(std::function<void(bool muted)> listener);
 
+    // Called on the caller's thread, outside the lock, with every clip handed to a source (SetClip,
+    // PlayOneShot) before the mix may read it: the clips' owner finishes their samples there.
+    void SetClipGate(std::function<void(const AudioClip&)> gate);
+
     // Playing clips plus one-shot and fading voices.
     int ActiveVoiceCount() const;
     void StopAll();
@@ -91,6 +95,7 @@ private:
     float _limiterEnvelope = 0.0f;
     float _limiterRelease = 0.0f;
     std::function<void(bool)> _onDeviceMuteChanged;
+    std::function<void(const AudioClip&)> _clipGate;
 };
 
 } // namespace engine

@@ -28,6 +28,7 @@ void AudioSource::Reset() {
 }
 
 void AudioSource::SetClip(const AudioClip* clip) {
+    if (clip && _mixer->_clipGate) _mixer->_clipGate(*clip);
     std::lock_guard lock(_mixer->Mutex());
     if (clip == _clip) return;
     if (_playing) {
@@ -101,6 +102,7 @@ bool AudioSource::IsPlaying() const {
 }
 
 bool AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
+    if (_mixer->_clipGate) _mixer->_clipGate(clip);
     std::lock_guard lock(_mixer->Mutex());
     return _mixer->PlayOneShotLocked(*this, clip, Clamp(volumeScale, 0.0f, 16.0f));
 }

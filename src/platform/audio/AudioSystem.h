@@ -21,7 +21,8 @@ public:
     AudioMixer& mixer() { return *_mixer; }
     SoundBank& bank() { return _bank; }
     const AudioClip* Clip(std::string_view name) const { return _bank.Find(name); }
-    // Synthesises the bank from a recipe file once; later calls do nothing. Returns clips loaded.
+    // Reads the bank's recipe file once (later calls do nothing) and synthesises its clips on a worker
+    // thread, finished before a source is given one. Returns clips loaded.
     int LoadBank(const std::string& path);
     // The desktop host installs its device backend here; null when none.
     void SetBackend(std::unique_ptr<AudioBackend> backend);

@@ -204,10 +204,14 @@ void RenderLayer(const ClipRecipe::Layer& layer, float duration, int sampleRate,
 
 } // namespace
 
+int ClipSynth::OutputRate(int sampleRate) {
+    return std::clamp(sampleRate, 8000, 192000);
+}
+
 AudioClip ClipSynth::Synthesize(const ClipRecipe& recipe, int sampleRate) {
     AudioClip clip;
     clip.name = recipe.name;
-    clip.sampleRate = std::clamp(sampleRate, 8000, 192000);
+    clip.sampleRate = OutputRate(sampleRate);
     const int frames = std::max(1, static_cast<int>(std::lround(recipe.duration * clip.sampleRate)));
     clip.samples.assign(frames, 0.0f);
     for (const ClipRecipe::Layer& layer : recipe.layers)

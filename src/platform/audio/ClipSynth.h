@@ -10,6 +10,8 @@ namespace engine {
 class ClipSynth {
 public:
     static AudioClip Synthesize(const ClipRecipe& recipe, int sampleRate);
+    // The rate a clip synthesised at `sampleRate` has (kept within what the synthesiser supports).
+    static int OutputRate(int sampleRate);
 };
 
 } // namespace engine

@@ -55,15 +55,49 @@ template <class Use> void ReadRecipes(std::string_view jsonText, const AudioErro
 
 } // namespace
 
-int SoundBank::LoadFromString(std::string_view jsonText, int sampleRate, const AudioErrorSink& onError) {
+SoundBank::~SoundBank() {
+    Finish();
+}
+
+int SoundBank::LoadFromString(std::string_view jsonText, int sampleRate, const AudioErrorSink& onError,
+                              Synthesis synthesis) {
+    // One worker at a time: the map must not change while one writes into it.
+    Finish();
+    struct Job {
+        AudioClip* clip;
+        ClipRecipe recipe;
+    };
+    std::vector<Job> jobs;
     int added = 0;
     ReadRecipes(jsonText, onError, [&](const std::string& name, const ClipRecipe& recipe) {
         if (_clips.count(name)) return false;
-        _clips.emplace(name, ClipSynth::Synthesize(recipe, sampleRate));
+        if (synthesis == Synthesis::Now) {
+            _clips.emplace(name, ClipSynth::Synthesize(recipe, sampleRate));
+        } else {
+            // The entry as Synthesize names it, its samples to come.
+            AudioClip& clip = _clips[name];
+            clip.name = recipe.name;
+            clip.sampleRate = ClipSynth::OutputRate(sampleRate);
+            jobs.push_back({&clip, recipe});
+        }
         ++added;
         return true;
     });
+    if (!jobs.empty())
+        _worker = std::thread([jobs = std::move(jobs), sampleRate] {
+            for (const Job& job : jobs)
+                job.clip->samples = ClipSynth::Synthesize(job.recipe, sampleRate).samples;
+        });
     return added;
+}
+
+void SoundBank::Finish() {
+    if (_worker.joinable()) _worker.join();
+}
+
+void SoundBank::Clear() {
+    Finish();
+    _clips.clear();
 }
 
 std::vector<std::string> SoundBank::Check(std::string_view jsonText, const AudioErrorSink& onError) {
@@ -75,7 +109,8 @@ std::vector<std::string> SoundBank::Check(std::string_view jsonText, const Audio
     return names;
 }
 
-int SoundBank::LoadFromFile(const std::string& path, int sampleRate, const AudioErrorSink& onError) {
+int SoundBank::LoadFromFile(const std::string& path, int sampleRate, const AudioErrorSink& onError,
+                            Synthesis synthesis) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         Report(onError, "sounds: cannot open " + path);
@@ -83,7 +118,7 @@ int SoundBank::LoadFromFile(const std::string& path, int sampleRate, const Audio
     }
     std::ostringstream text;
     text << file.rdbuf();
-    return LoadFromString(text.str(), sampleRate, onError);
+    return LoadFromString(text.str(), sampleRate, onError, synthesis);
 }
 
 const AudioClip* SoundBank::Find(std::string_view name) const {
@@ -99,7 +134,8 @@ std::vector<std::string> SoundBank::Names() const {
     return names;
 }
 
-void SoundBank::ForEach(const std::function<void(const AudioClip&)>& visit) const {
+void SoundBank::ForEach(const std::function<void(const AudioClip&)>& visit) {
+    Finish();
     for (const auto& [name, clip] : _clips)
         visit(clip);
 }

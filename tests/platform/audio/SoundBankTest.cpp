@@ -1,4 +1,6 @@
 #include "platform/audio/SoundBank.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavFile.h"
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -83,6 +86,55 @@ TEST(SoundBankTest, SkipsBadEntriesAndKeepsTheRest) {
     EXPECT_EQ(bank.Find("good"), good);
     EXPECT_NEAR(good->Length(), 0.1f, 1e-4f);
     EXPECT_THAT(errors.lines, ::testing::ElementsAre(HasSubstr("\"good\"")));
+}
+
+// A background load reports the same problems at once and, once finished, holds the same samples.
+TEST(SoundBankTest, BackgroundSynthesisMatchesImmediate) {
+    std::ifstream file(kSoundsFile);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string broken = R"({"sounds": {
+        "good": {"duration": 0.1, "layers": [{"wave": "sine", "freq": 440}]},
+        "broken": {"duration": 0.1, "layers": [{"wave": "sine", "freq": 440, "volume": 3}]}
+    }})";
+    for (const std::string& json : {text.str(), broken}) {
+        Errors nowErrors, laterErrors;
+        SoundBank now, later;
+        const int loaded = now.LoadFromString(json, 48000, nowErrors.Sink());
+        EXPECT_EQ(later.LoadFromString(json, 48000, laterErrors.Sink(), SoundBank::Synthesis::InBackground),
+                  loaded);
+        EXPECT_EQ(laterErrors.lines, nowErrors.lines);
+        EXPECT_EQ(later.Names(), now.Names());
+        const AudioClip* first = later.Find(now.Names().front());
+        later.Finish();
+        EXPECT_FALSE(later.Pending());
+        EXPECT_EQ(later.Find(now.Names().front()), first); // entries keep their address
+        for (const std::string& name : now.Names()) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(later.Find(name)->sampleRate, now.Find(name)->sampleRate);
+            EXPECT_EQ(later.Find(name)->samples, now.Find(name)->samples);
+        }
+    }
+    // Destroyed, or loaded again, while still synthesising: nothing leaks or races.
+    SoundBank dropped;
+    dropped.LoadFromString(text.str(), 48000, {}, SoundBank::Synthesis::InBackground);
+    dropped.LoadFromString(broken, 48000, {}, SoundBank::Synthesis::InBackground);
+    EXPECT_NE(dropped.Find("good"), nullptr);
+}
+
+// The audio system's bank synthesises in the background, and a source is never given a clip before
+// its samples are there.
+TEST(SoundBankTest, AudioSystemHandsSourcesFinishedClips) {
+    AudioSystem audio;
+    ASSERT_GT(audio.LoadBank(kSoundsFile), 0);
+    const AudioClip* coin = audio.Clip("coin");
+    ASSERT_NE(coin, nullptr);
+    AudioSource* source = audio.mixer().CreateSource();
+    source->SetClip(coin);
+    EXPECT_FALSE(audio.bank().Pending());
+    EXPECT_GT(coin->FrameCount(), 0);
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
 }
 
 // Checking reports what loading would and names the entries that would load.

@@ -1,8 +1,10 @@
 #include "platform/render/gl/GlResourceCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/render/MipChain.h"
 
 namespace engine {
 
@@ -139,7 +141,7 @@ void GlResourceCache::Upload(TextureEntry& e, const engine::Texture& t) {
                         t.pixels().data());
     bool point = t.filterMode == engine::Texture::FilterMode::Point;
     GLint wrap = t.wrapMode == engine::Texture::WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+    if (!point) UploadMipLevels(t);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -148,6 +150,21 @@ void GlResourceCache::Upload(TextureEntry& e, const engine::Texture& t) {
     e.height = t.height();
     e.version = t.version();
     ++_stats.textureUploads;
+}
+
+void GlResourceCache::UploadMipLevels(const engine::Texture& t) {
+    // Made here rather than by glGenerateMipmap, which on a software driver compiles a blit shader for
+    // every texture it is given.
+    const uint8_t* above = t.pixels().data();
+    int w = t.width(), h = t.height();
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        std::vector<uint8_t>& out = level % 2 ? _mipOdd : _mipEven;
+        MipChain::Halve(above, w, h, out);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        above = out.data();
+    }
 }
 
 GLuint GlResourceCache::GetTexture(const std::shared_ptr<engine::Texture>& texture) {

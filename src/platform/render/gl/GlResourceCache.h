@@ -62,6 +62,8 @@ private:
     };
     void Upload(MeshEntry& e, const engine::Mesh& mesh);
     void Upload(TextureEntry& e, const engine::Texture& texture);
+    // Levels 1 and below of the bound texture, from its pixels.
+    void UploadMipLevels(const engine::Texture& texture);
 
     GLuint _instanceBuffer = 0;
     GLuint _white = 0;
@@ -71,6 +73,7 @@ private:
     std::unordered_map<const engine::Mesh*, MeshEntry> _meshes;
     std::unordered_map<const engine::Texture*, TextureEntry> _textures;
     std::vector<uint8_t> _scratch;
+    std::vector<uint8_t> _mipOdd, _mipEven; // the mipmap levels being made
     Stats _stats;
 };
 
