@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../tests/support/AllocationHook.h"
+#include "content/CardArt.h"
 #include "content/ContentLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LoadingHandler.h"
@@ -135,7 +136,7 @@ BENCHMARK(BM_StartupToMenuHeadless)->UseManualTime()->Unit(benchmark::kMilliseco
 
 #ifdef MP_HAVE_WINDOW
 void BM_StartupToMenuWindow(benchmark::State& state) {
-    int frames = 0;
+    int frames = 0, portraits = 0, portraitsLeft = 0;
     double mainThread = 0.0;
     for (auto _ : state) {
         FreshStores();
@@ -162,8 +163,16 @@ void BM_StartupToMenuWindow(benchmark::State& state) {
         }
         state.SetIterationTime(CpuSeconds() - start);
         mainThread += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - startThread;
+        // The card pictures painted for the menu, and those left for its idle frames.
+        for (engine::GameObject* go : host.world().objects())
+            if (auto* art = go->GetComponent<CardArt>()) {
+                portraits = art->painted();
+                portraitsLeft = art->remaining();
+            }
     }
     state.counters["frames"] = frames;
+    state.counters["portraits"] = portraits;
+    state.counters["portraits_left"] = portraitsLeft;
     state.counters["main_thread_ms"] = 1000.0 * mainThread / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StartupToMenuWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

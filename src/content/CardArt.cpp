@@ -8,7 +8,13 @@
 #include "art/ArtKit.h"
 #include "art/CharacterBuilder.h"
 #include "content/GameContent.h"
+#include "game/battle/CardController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/LevelManager.h"
+#include "game/progression/MonsterListController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Sprite.h"
@@ -89,7 +95,46 @@ std::shared_ptr<engine::Sprite> CardArt::Placeholder(const char* name, Color col
 }
 
 void CardArt::Start() {
-    PaintAll();
+    MakeJobs();
+    // The boss icons: the menu's strip of coming levels shows them.
+    if (content)
+        for (const LevelData& level : content->levels)
+            if (level.isBossLevel) PaintKind(level.bossMonster);
+    if (levelController) {
+        _levelToken = levelController->OnLevelLoaded.Subscribe([this](int) { _levelBuilt = true; });
+        _levelBuilt = levelController->activeLevel != nullptr;
+    }
+}
+
+void CardArt::OnDestroy() {
+    if (levelController) levelController->OnLevelLoaded.Unsubscribe(_levelToken);
+}
+
+void CardArt::LateUpdate() {
+    if (_remaining == 0) return;
+    // Painted after every update of the frame, so whatever the frame shows has its picture.
+    if (_levelBuilt) {
+        _levelBuilt = false;
+        PaintLevelCards();
+    }
+    const GameManager* gm = GameManager::Instance;
+    const GameState state = gm ? gm->CurrentGameState() : GameState::None;
+    const bool waiting =
+        gm && (state == GameState::None || state == GameState::Loading || state == GameState::Menu);
+    if (!waiting || (monsterList && monsterList->isOpen())) {
+        PaintAll();
+        return;
+    }
+    if (state != GameState::Menu) {
+        _menuSince = -1.0;
+        return;
+    }
+    const double now = engine::Time::unscaledTimeAsDouble();
+    if (_menuSince < 0.0) _menuSince = now;
+    if (now - _menuSince < kSpreadDelaySeconds) return;
+    int budget = kSpreadPerFrame;
+    for (Job& job : _jobs)
+        if (!job.done && budget-- > 0 && !Run(job)) return;
 }
 
 void CardArt::FramePortrait(engine::Camera& camera, float height, float radius, engine::Vector3 feet) {
@@ -132,13 +177,36 @@ bool CardArt::Paint(const MonsterLook& look, Texture& target) {
     return ok;
 }
 
-bool CardArt::PaintAll() {
-    if (!content) return false;
-    _painted = 0;
+void CardArt::PaintLevelCards() {
+    LevelManager* level = levelController ? levelController->activeLevel : nullptr;
+    if (!level) return;
+    std::vector<CardController*> cards;
+    level->gameObject()->GetComponentsInChildren(cards, true);
+    for (const CardController* card : cards)
+        PaintKind(card->followerType);
+}
+
+void CardArt::MakeJobs() {
+    if (_jobsMade || !content) return;
+    _jobsMade = true;
     for (const FollowerCreationData& f : content->monsters.followers) {
         if (!f.sprite || !f.sprite->texture) continue;
-        if (!Paint(f.model, *f.sprite->texture)) return false; // no pixels: keep the placeholders
-        ++_painted;
+        _jobs.push_back({&f, Form::Base});
+        if (f.canMerge && f.mergedSprite && f.mergedSprite->texture) _jobs.push_back({&f, Form::Merged});
+        if (f.canMergeDiamond && f.diamondMergedSprite && f.diamondMergedSprite->texture)
+            _jobs.push_back({&f, Form::Diamond});
+    }
+    _remaining = static_cast<int>(_jobs.size());
+}
+
+bool CardArt::Run(Job& job) {
+    if (job.done) return true;
+    const FollowerCreationData& f = *job.follower;
+    bool ok = true;
+    switch (job.form) {
+    case Form::Base:
+        ok = Paint(f.model, *f.sprite->texture);
+        if (!ok) break;
         if (f.spriteGrey && f.spriteGrey->texture) Greyed(*f.sprite->texture, *f.spriteGrey->texture);
         if (const auto* rewarded = content->monsters.rewardedCardSprites.Find(f.type))
             if (*rewarded && (*rewarded)->texture) {
@@ -148,14 +216,57 @@ bool CardArt::PaintAll() {
                     MakeBurst(portrait.width(), portrait.height(), _burst);
                 Golden(portrait, _burst, *(*rewarded)->texture);
             }
-        if (f.canMerge && f.mergedSprite && f.mergedSprite->texture &&
-            Paint(f.mergedModel, *f.mergedSprite->texture))
-            ++_painted;
-        if (f.canMergeDiamond && f.diamondMergedSprite && f.diamondMergedSprite->texture &&
-            Paint(f.diamondMergedModel, *f.diamondMergedSprite->texture))
-            ++_painted;
+        break;
+    case Form::Merged:
+        ok = Paint(f.mergedModel, *f.mergedSprite->texture);
+        break;
+    case Form::Diamond:
+        ok = Paint(f.diamondMergedModel, *f.diamondMergedSprite->texture);
+        break;
     }
+    if (!ok) {
+        // No pixels: every picture keeps its placeholder.
+        for (Job& j : _jobs)
+            j.done = true;
+        _remaining = 0;
+        _noPixels = true;
+        return false;
+    }
+    job.done = true;
+    --_remaining;
+    ++_painted;
     return true;
+}
+
+int CardArt::IndexOf(FollowerType type) const {
+    if (type == FollowerType::None) return -1;
+    for (size_t i = 0; i < _jobs.size(); ++i) {
+        const Job& job = _jobs[i];
+        const FollowerCreationData& f = *job.follower;
+        const FollowerType form = job.form == Form::Base     ? f.type
+                                  : job.form == Form::Merged ? f.mergedType
+                                                             : f.diamondMergedType;
+        if (form == type) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CardArt::PaintKind(FollowerType type) {
+    MakeJobs();
+    if (int i = IndexOf(type); i >= 0) Run(_jobs[static_cast<size_t>(i)]);
+}
+
+bool CardArt::IsPainted(FollowerType type) const {
+    const int i = IndexOf(type);
+    return i >= 0 && _jobs[static_cast<size_t>(i)].done && !_noPixels;
+}
+
+bool CardArt::PaintAll() {
+    MakeJobs();
+    if (!content) return false;
+    for (Job& job : _jobs)
+        if (!Run(job)) break;
+    return !_noPixels;
 }
 
 } // namespace Game

@@ -84,6 +84,7 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
     auto* art = GameObject::Create("CardArt", rt)->AddComponent<CardArt>();
     art->content = content;
     art->kit = t.kit();
+    self->cardArt = art;
     if (content->monsters.videoCards.useVideoCards) {
         auto* video = GameObject::Create("CardVideo", rt)->AddComponent<CardVideo>();
         video->content = content;
@@ -115,6 +116,7 @@ LevelSystems* LevelSystems::Create(std::shared_ptr<const GameContent> content, e
     controller->levelData = content->LevelPointers();
     controller->isRandomActive = options.isRandomActive;
     self->levelController = controller;
+    art->levelController = controller;
 
     auto* colors = GameObject::Create("ColorController", rt)->AddComponent<ColorController>();
     colors->road = t.roadMaterial();

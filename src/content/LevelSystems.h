@@ -14,6 +14,7 @@
 
 namespace Game {
 
+class CardArt;
 class CollectableControllerPool;
 class ColorController;
 class GameplayController;
@@ -42,6 +43,7 @@ public:
     std::unique_ptr<CardTemplates> cardTemplates;
 
     LevelController* levelController = nullptr;
+    CardArt* cardArt = nullptr;
     RuntimeLevelCreator* runtimeLevelCreator = nullptr;
     CollectableControllerPool* collectablePool = nullptr;
     SplineMeshPool* splineMeshPool = nullptr;

@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "common/ColorController.h"
+#include "content/CardArt.h"
 #include "content/FactoryScene.h"
 #include "content/LevelSystems.h"
 #include "game/arcade/ArcadeIdleCurrency.h"
@@ -191,6 +192,8 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
     auto* monsterList =
         GameObject::Create("MonsterListController", root->transform())->AddComponent<MonsterListController>();
     monsterList->monstersManager = levels->monstersManager;
+    // The list shows every portrait: they are all painted while it is open.
+    levels->cardArt->monsterList = monsterList;
     // The gold counter while playing, and the road tutorial's hint.
     UI::Widgets::CurrencyWidget* goldWidget = UI::Widgets::CurrencyWidget::Create(runnerCanvas, gold);
     goldWidget->Hide();
