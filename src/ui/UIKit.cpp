@@ -6,6 +6,7 @@
 
 #include "common/ButtonAnimator.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/SdfRaster.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -241,14 +242,14 @@ float IconDistance(Icon icon, Vector2 p) {
 std::shared_ptr<engine::Sprite> Rasterise(const char* name, int n, const std::function<float(Vector2)>& sdf) {
     auto t = std::make_shared<engine::Texture>(n, n, Color::clear());
     t->name = name;
-    const float pixel = 2.0f / static_cast<float>(n);
+    std::vector<float> alpha;
+    engine::SdfRaster::Coverage(n, sdf, alpha);
     for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            Vector2 p{(static_cast<float>(x) + 0.5f) * pixel - 1.0f,
-                      (static_cast<float>(y) + 0.5f) * pixel - 1.0f};
-            float a = engine::Mathf::Clamp01(0.5f - sdf(p) / pixel);
-            t->SetPixel(x, y, Color(1, 1, 1, a));
-        }
+        for (int x = 0; x < n; ++x)
+            t->SetPixel(
+                x, y,
+                Color(1, 1, 1,
+                      alpha[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)]));
     t->Apply();
     return engine::Sprite::Create(t);
 }
