@@ -75,6 +75,8 @@ public:
     // stamp of this transform and its ancestors (kept with the world pose, so reading
     // it costs no walk up the hierarchy).
     uint32_t version() const;
+    // Asks the memory system early for what version() reads (for loops over many objects).
+    void PrefetchVersion() const { __builtin_prefetch(&_dirty); }
 
 private:
     friend class GameObject;

@@ -109,15 +109,16 @@ public:
     bool IsValid(std::string* error = nullptr) const;
 
 private:
-    std::string _name;
+    // First what culling reads every frame (bounds and the triangle count), together.
+    Bounds _bounds;
+    uint32_t _version = 0;
+    std::vector<uint32_t> _indices;
+    std::vector<SubMesh> _submeshes;
     std::vector<Vector3> _positions;
     std::vector<Vector3> _normals;
     std::vector<Color> _colors;
     std::vector<Vector2> _uvs;
-    std::vector<uint32_t> _indices;
-    std::vector<SubMesh> _submeshes;
-    Bounds _bounds;
-    uint32_t _version = 0;
+    std::string _name;
 };
 
 } // namespace engine

@@ -294,6 +294,22 @@ void RenderWorld::SortOpaque(std::vector<RenderItem>& items) {
             _ranks[items[i].rendererIndex] = {static_cast<uint32_t>(i), _sortCount};
 }
 
+void RenderWorld::Prefetch(size_t i, size_t count) const {
+    // The loops over renderers wait on memory more than they compute: ask early for the
+    // renderers ahead (the component's fields and the cull's block), then their transforms.
+    if (i + 12 < count) {
+        const char* ahead = reinterpret_cast<const char*>(_renderers[i + 12]);
+        for (int line = 0; line < 4; ++line) // the renderers' fields span about four lines
+            __builtin_prefetch(ahead + 64 * line);
+    }
+    if (i + 6 < count) {
+        const Renderer* r = _renderers[i + 6];
+        r->transform()->PrefetchVersion();
+        if (r->kind() == Renderer::Kind::Mesh)
+            if (const Mesh* m = static_cast<const MeshRenderer*>(r)->mesh.get()) __builtin_prefetch(m);
+    }
+}
+
 bool RenderWorld::OnLayers(const Renderer& r, uint32_t mask) {
     return mask == ~0u || (mask & (1u << static_cast<uint32_t>(r.gameObject()->layer())));
 }
@@ -303,8 +319,7 @@ void RenderWorld::MarkSeen(const Camera& camera) {
     const uint32_t mask = static_cast<uint32_t>(camera.cullingMask);
     const size_t count = _renderers.size();
     for (size_t i = 0; i < count; ++i) {
-        if (i + 8 < count) __builtin_prefetch(_renderers[i + 8]);
-        if (i + 4 < count) __builtin_prefetch(_renderers[i + 4]->transform());
+        Prefetch(i, count);
         Renderer* r = _renderers[i];
         if (OnLayers(*r, mask) && HasSomethingToDraw(*r) && frustum.Intersects(r->bounds()))
             r->_seenFrame = _frame;
@@ -325,11 +340,8 @@ void RenderWorld::Cull(const Camera& camera, CullResults& out) {
     const size_t count = _renderers.size();
     if (_ranks.size() < count) _ranks.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        // The loop waits on memory more than it computes: ask early for the renderers
-        // ahead, then their objects, then their transforms, each a few steps later.
-        if (i + 12 < count) __builtin_prefetch(_renderers[i + 12]);
         if (mask != ~0u && i + 8 < count) __builtin_prefetch(_renderers[i + 8]->gameObject());
-        if (i + 4 < count) __builtin_prefetch(_renderers[i + 4]->transform());
+        Prefetch(i, count);
         Renderer* r = _renderers[i];
         if (!OnLayers(*r, mask)) continue;
         if (!HasSomethingToDraw(*r)) continue;

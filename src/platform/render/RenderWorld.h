@@ -102,6 +102,7 @@ private:
     // using the last sort's order as a starting point.
     void SortOpaque(std::vector<RenderItem>& items);
     void Notify(std::vector<VisibilityChange>& changes);
+    void Prefetch(size_t i, size_t count) const;
     // Whether a camera with culling mask `mask` sees r's layer.
     static bool OnLayers(const Renderer& r, uint32_t mask);
 

@@ -26,6 +26,18 @@ public:
     enum class Kind { Mesh, Sprite, Text, Particles };
     enum class ShadowCasting { Off, On, TwoSided, ShadowsOnly };
 
+private:
+    // What the cull reads of every renderer on every frame, declared first so that it
+    // sits in one block next to the component's own fields.
+    Kind _kind;
+    uint32_t _seenFrame = 0;
+    mutable uint32_t _cachedVersion = 0;
+    mutable bool _boundsValid = false;
+    bool _isVisible = false;
+    mutable Bounds _worldBounds;
+    mutable Bounds _cachedLocal;
+
+public:
     Kind kind() const { return _kind; }
 
     // --- materials ---
@@ -76,19 +88,12 @@ protected:
 private:
     friend class RenderWorld;
 
-    Kind _kind;
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<const Material*> _instances; // per slot: the instance this renderer made, if any
-    mutable Bounds _worldBounds;
-    mutable Bounds _cachedLocal;
-    mutable uint32_t _cachedVersion = 0;
-    mutable bool _boundsValid = false;
 
     RenderWorld* _world = nullptr;
     int _index = -1;
     uint64_t _serial = 0;
-    uint32_t _seenFrame = 0;
-    bool _isVisible = false;
 };
 
 // Axis-aligned box holding `local` transformed by `m`.
