@@ -12,6 +12,7 @@
 #include "game/runner/InputHandler.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Time.h"
+#include "platform/physics/CharacterController.h"
 #include "services/ads/ZeltoSDKManager.h"
 #include "services/analytics/Analytics.h"
 
@@ -86,6 +87,11 @@ void ArcadeIdleController::Deactivate() {
     OnFinished.Raise();
     OnStateChanged.Raise(false);
     isActive = false;
+    // The scene stays loaded between visits: take the worker out of the physics so the
+    // pads it was left on stop paying, selling and opening screens while another mode
+    // plays. The next visit's SetPos puts it back.
+    if (arcadePlayerController && arcadePlayerController->characterController)
+        arcadePlayerController->characterController->SetEnabled(false);
     int64_t ms = Analytics::StopTimer(kTimer);
     Analytics::DesignEvent("ArcadeSession", static_cast<float>(ms) / 1000.0f);
 }

@@ -404,6 +404,29 @@ TEST(FactoryVisit, JoystickHeldWhileTheModeSwitchesOffMovesNothing) {
     g.Release();
 }
 
+// The scene stays loaded after a visit: a worker left standing on a pile takes nothing
+// while another mode plays, and the next visit picks up as before.
+TEST(FactoryVisit, AWorkerLeftOnAPileTakesNothingUntilTheNextVisit) {
+    FactoryGame g;
+    ASSERT_TRUE(g.EnterVisit(3));
+    auto* pile = g.arcade()->startCollection;
+    g.Teleport(FactoryGame::AreaOf("StartPile", "Zone"));
+    g.Wait(0.1f);
+    ASSERT_GT(g.carried(), 0);
+    g.LeaveVisit();
+    // The pile fills up again under the worker's feet while the menu is up.
+    while (pile->CollectableCount() < 8)
+        pile->AddCollectableNoTween(Take(CollectableType::Sample));
+    const int carried = g.carried();
+    g.Wait(2.0f);
+    EXPECT_EQ(g.carried(), carried);
+    EXPECT_EQ(pile->CollectableCount(), 8);
+    ASSERT_TRUE(g.EnterVisit(0));
+    g.Teleport(FactoryGame::AreaOf("StartPile", "Zone"));
+    g.Wait(0.2f);
+    EXPECT_GT(g.carried(), carried);
+}
+
 TEST(FactoryVisit, LeavingInTheMiddleOfAHandOverLosesAndDuplicatesNothing) {
     FactoryGame g;
     ASSERT_TRUE(g.EnterVisit(0));
