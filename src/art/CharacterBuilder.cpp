@@ -156,22 +156,24 @@ Vector3 OnFace(const Anatomy& a, float x, float y, float out = 0.0f) {
 }
 
 // The round shapes of a figure. The full mesh has the segments as designed; the stand-in
-// drawn while the figure is small on screen has about 60% of them around (at least 5) and
-// fewer rings, each shape scaled to the volume of its full version, since fewer facets
-// would otherwise shrink the parts.
+// drawn while the figure is small on screen has about 60% of them around (at least 5; the
+// capsules of arms and legs 4 and one ring less) and fewer rings, each shape scaled to the
+// volume of its full version, since fewer facets would otherwise shrink the parts.
 class Detail {
 public:
-    explicit constexpr Detail(bool low) : _low(low) {}
+    explicit constexpr Detail(bool low, bool thin = false) : _low(low), _thin(thin) {}
+    // Arms and legs are thin: the capsules of their stand-ins can be coarser still.
+    Detail Thin() const { return Detail(_low, true); }
 
     Mesh Sphere(float r, Color c, int around, int rings) const {
         Mesh full = MeshBuilder::Sphere(r, c, around, rings);
         if (!_low) return full;
-        return Matched(full, MeshBuilder::Sphere(r, c, Around(around), Rings(rings)), false);
+        return Matched(full, MeshBuilder::Sphere(r, c, Around(around), SphereRings(rings)), false);
     }
     Mesh Capsule(float r, float h, Color c, int around, int rings) const {
         Mesh full = MeshBuilder::Capsule(r, h, c, around, rings);
         if (!_low) return full;
-        return Matched(full, MeshBuilder::Capsule(r, h, c, Around(around), rings >= 3 ? rings - 1 : rings),
+        return Matched(full, MeshBuilder::Capsule(r, h, c, Around(around, _thin ? 4 : 5), CapRings(rings)),
                        true);
     }
     Mesh Torus(float major, float minor, Color c, int around, int tube) const {
@@ -198,11 +200,12 @@ public:
     }
 
 private:
-    static int Around(int n) {
-        if (n <= 5) return n;
-        return std::max(5, static_cast<int>(std::lround(static_cast<float>(n) * 0.6f)));
+    static int Around(int n, int least = 5) {
+        if (n <= least) return n;
+        return std::max(least, static_cast<int>(std::lround(static_cast<float>(n) * 0.6f)));
     }
-    static int Rings(int n) { return n >= 6 ? 4 : (n >= 4 ? 3 : n); }
+    static int SphereRings(int n) { return n >= 6 ? 4 : (n >= 4 ? n - 1 : n); }
+    int CapRings(int n) const { return n >= 3 || (_thin && n == 2) ? n - 1 : n; }
     static float Volume(const Mesh& m) {
         const auto& p = m.positions();
         const auto& idx = m.indices();
@@ -224,6 +227,7 @@ private:
     }
 
     bool _low;
+    bool _thin;
 };
 constexpr Detail kFullDetail{false};
 constexpr Detail kLowDetail{true};
@@ -502,8 +506,9 @@ Mesh HeadMesh(const CharacterLook& look, const Anatomy& a, Detail seg) {
     return m;
 }
 
-Mesh ArmMesh(const CharacterLook& look, const Anatomy& a, Detail seg) {
+Mesh ArmMesh(const CharacterLook& look, const Anatomy& a, Detail detail) {
     Mesh m("Arm");
+    const Detail seg = detail.Thin();
     float r = a.armR, len = a.armLen;
     ArtKit::Add(m, seg.Capsule(r, len, look.primary, 6, 2), {0, -len * 0.5f + r * 0.4f, 0});
     ArtKit::Add(m, seg.Sphere(r * 1.4f, look.secondary, 6, 3), {0, -len + r * 0.6f, 0});
@@ -511,8 +516,9 @@ Mesh ArmMesh(const CharacterLook& look, const Anatomy& a, Detail seg) {
     return m;
 }
 
-Mesh LegMesh(const CharacterLook& look, const Anatomy& a, Detail seg) {
+Mesh LegMesh(const CharacterLook& look, const Anatomy& a, Detail detail) {
     Mesh m("Leg");
+    const Detail seg = detail.Thin();
     float r = a.legR, len = a.legLen;
     ArtKit::Add(m, seg.Capsule(r, len + r, look.primary, 6, 2), {0, -len * 0.5f + r * 0.3f, 0});
     ArtKit::Add(m, seg.Sphere(1.0f, look.secondary, 6, 3), {0, -len + r * 0.62f, r * 0.45f}, {},

@@ -128,6 +128,10 @@ void main() {
     }
 #endif
     vec3 rgb = base.rgb;
+    // One square root for the view direction and the fog distance.
+    vec3 toEye = u_eye - v_world;
+    float eyeDist2 = max(dot(toEye, toEye), 1e-12);
+    float invEyeDist = inversesqrt(eyeDist2);
 #ifndef MODE_UNLIT
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
@@ -136,7 +140,7 @@ void main() {
     // A soft terminator keeps shapes readable without harsh black sides.
     float diffuse = smoothstep(-0.3, 0.7, ndl);
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-    vec3 view = normalize(u_eye - v_world);
+    vec3 view = toEye * invEyeDist;
     float facing = 1.0 - clamp(dot(n, view), 0.0, 1.0);
     float rim = facing * facing * facing;
     float s = max(dot(n, normalize(l + view)), 0.0);
@@ -146,7 +150,7 @@ void main() {
 #endif
     rgb += emit;
 #if FOG_MODE > 0
-    rgb = mix(u_fogColor, rgb, fogFactor(distance(u_eye, v_world), u_fog));
+    rgb = mix(u_fogColor, rgb, fogFactor(eyeDist2 * invEyeDist, u_fog));
 #endif
     o_color = vec4(rgb, base.a);
 }
