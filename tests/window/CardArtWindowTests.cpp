@@ -34,21 +34,10 @@ public:
 
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        Prefs::UseFreshMemoryStore();
-        Save::SaveFile::UseFreshMemoryStore();
-        RemoteConfig::ResetFlags();
-        RemoteConfigValues::RestoreDefaults();
-        LoadingHandler::Clear();
+        wintest::FreshGameState();
         Save::LevelSaveData::SetLevel(3);
-        engine::DesktopOptions o;
-        o.fixedFrameTime = 1.0f / 60.0f;
-        o.audio = false;
-        o.vsync = false;
-        o.pauseOnFocusLoss = false;
-        o.paceFrames = false;
-        host = std::make_unique<engine::DesktopHost>(o);
+        host = wintest::ShippedGameWindow();
         ASSERT_TRUE(host->ok()) << host->error();
-        RegisterGameScenes(host->world().scenes(), wintest::ShippedContent());
         host->world().scenes().LoadSceneNow(kMainSceneIndex);
     }
     void TearDown() override { host.reset(); }

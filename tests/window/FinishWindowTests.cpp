@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ShippedContent.h"
 #include "WindowTestSupport.h"
-#include "content/ContentLoader.h"
 #include "game/battle/BattleLaneController.h"
 #include "game/battle/CardBase.h"
 #include "game/battle/CardController.h"
@@ -48,23 +48,12 @@ class FinishWindow {
 public:
     explicit FinishWindow(int level) {
         SDL_SetEventFilter(wintest::GalleryWindow::KeepSynthetic, nullptr);
-        Prefs::UseFreshMemoryStore();
-        Save::SaveFile::UseFreshMemoryStore();
-        RemoteConfig::ResetFlags();
-        RemoteConfigValues::RestoreDefaults();
-        LoadingHandler::Clear();
+        wintest::FreshGameState();
         Save::LevelSaveData::SetLevel(level);
         engine::DesktopOptions o = wintest::TestOptions();
         o.fixedFrameTime = 1.0f / 30.0f; // half the frames: the road is long
-        host = std::make_unique<engine::DesktopHost>(o);
+        host = wintest::ShippedGameWindow(o);
         if (!host->ok()) return;
-        static std::shared_ptr<const GameContent> content = [] {
-            auto c = std::make_shared<GameContent>();
-            ContentDiagnostics d;
-            ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-            return std::shared_ptr<const GameContent>(std::move(c));
-        }();
-        RegisterGameScenes(host->world().scenes(), content);
         host->world().scenes().LoadSceneNow(kMainSceneIndex);
         onMenu = Until(
             [] {

@@ -41,14 +41,9 @@ protected:
 
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-        Prefs::UseFreshMemoryStore();
-        Save::SaveFile::UseFreshMemoryStore();
-        RemoteConfig::ResetFlags();
-        RemoteConfigValues::RestoreDefaults();
-        LoadingHandler::Clear();
-        host = std::make_unique<engine::DesktopHost>(wintest::TestOptions());
+        wintest::FreshGameState();
+        host = wintest::ShippedGameWindow();
         ASSERT_TRUE(host->ok()) << host->error();
-        RegisterGameScenes(host->world().scenes(), wintest::ShippedContent());
         OpenFactoryOnMenu(host->world().scenes());
         host->world().scenes().LoadSceneNow(kSplashSceneIndex);
     }

@@ -48,15 +48,10 @@ protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
         SDL_SetEventFilter(wintest::GalleryWindow::KeepSynthetic, nullptr);
-        Prefs::UseFreshMemoryStore();
-        Save::SaveFile::UseFreshMemoryStore();
-        RemoteConfig::ResetFlags();
-        RemoteConfigValues::RestoreDefaults();
-        LoadingHandler::Clear();
+        wintest::FreshGameState();
         Save::LevelSaveData::SetLevel(34); // a Valkyra card, a video card of the shipped content
-        host = std::make_unique<engine::DesktopHost>(wintest::TestOptions());
+        host = wintest::ShippedGameWindow();
         ASSERT_TRUE(host->ok()) << host->error();
-        RegisterGameScenes(host->world().scenes(), wintest::ShippedContent());
         host->world().scenes().LoadSceneNow(kMainSceneIndex);
         for (int i = 0; i < 900 && !(GameManager::Instance &&
                                      GameManager::Instance->CurrentGameState() == GameState::Menu);
