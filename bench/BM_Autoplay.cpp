@@ -7,6 +7,7 @@
 
 #include "content/ContentLoader.h"
 #include "content/GameContent.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "tools/autoplay/AutoplaySession.h"
 #include "tools/autoplay/HeadlessGame.h"
@@ -40,6 +41,8 @@ void BM_AutoplayLevel(benchmark::State& state) {
         engine::HeadlessHost& host = game->host();
         AutoplaySession session(AutoplayBot::Policy::Smart, 1, host.input(), [&host] { host.Step(); });
         session.WaitForMenu();
+        // A long autoplay synthesises the sounds once: the level should not pay for them.
+        if (engine::AudioSystem* audio = engine::AudioSystem::Get()) audio->bank().Finish();
         state.ResumeTiming();
         const LevelRecord r = session.PlayLevel();
         state.PauseTiming();

@@ -18,6 +18,7 @@ void SpriteSorter::Awake() {
 }
 
 void SpriteSorter::OnDestroy() {
+    if (engine::Renderer* r = _watched.Get()) r->UnwatchVisibility();
     if (gameplayStarted) gameplayStarted->Unsubscribe(_startedToken);
     if (levelLoaded) levelLoaded->Unsubscribe(_loadedToken);
 }
@@ -29,7 +30,13 @@ void SpriteSorter::Start() {
 }
 
 void SpriteSorter::Update() {
-    if (!isDynamic || !renderer || !renderer->isVisible()) return;
+    if (!isDynamic || !renderer) return;
+    if (_watched.Get() != renderer) { // dynamic from now on: re-sort only while on screen
+        if (engine::Renderer* old = _watched.Get()) old->UnwatchVisibility();
+        renderer->WatchVisibility();
+        _watched = engine::Ref<engine::Renderer>(renderer);
+    }
+    if (!renderer->isVisible()) return;
     const int every = static_cast<int>(_frameRate);
     if (every > 0 && engine::Time::frameCount() % every == 0) Sort();
 }

@@ -4,6 +4,7 @@
 // in front of the camera, factory items by their height on a stack.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 
 namespace engine {
 class Renderer;
@@ -59,6 +60,7 @@ private:
     float _frameRate = 5.0f;
     bool _isCardPlayable = false;
     engine::EventToken _startedToken, _loadedToken;
+    engine::Ref<engine::Renderer> _watched; // the renderer whose visibility the re-sort waits on
 };
 
 } // namespace Game

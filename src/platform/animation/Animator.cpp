@@ -99,7 +99,7 @@ void Animator::Unbind() {
     _channelSlots.clear();
     _behaviours.clear();
     _parts.clear();
-    _renderers.clear();
+    _view.Clear();
     _renderersFound = false;
     _posed = false;
     _bank.reset();
@@ -614,35 +614,31 @@ void Animator::Advance(float deltaSeconds) {
     --_advancing;
     // Pose what was played even if an event handler disabled the animator.
     if (Interrupted()) return;
-    if (cullingMode == CullingMode::CullUpdateTransforms && _posed && !Seen()) return; // stays dirty
+    if (cullingMode == CullingMode::CullUpdateTransforms && !Seen() && _posed) return; // stays dirty
     ApplyPose();
     _posed = true;
 }
 
 bool Animator::Seen() {
-    auto find = [&] {
+    // Found anew (first step, re-enabled, or the figure dressed anew after all went): pose now,
+    // the group answers from the next rendered frame.
+    if (!_renderersFound || (_hasRenderers && !_view.anyAlive())) {
         _renderersFound = true;
         std::vector<Renderer*> found;
         gameObject()->GetComponentsInChildren(found, true);
-        _renderers.assign(found.begin(), found.end());
-    };
-    // -1: none left to tell.
-    auto look = [&] {
-        bool any = false;
-        for (const Ref<Renderer>& r : _renderers)
-            if (Renderer* renderer = r.Get()) {
-                if (renderer->isVisible()) return 1;
-                any = true;
-            }
-        return any ? 0 : -1;
-    };
-    if (!_renderersFound) find();
-    int seen = look();
-    if (seen < 0 && !_renderers.empty()) { // all gone: the figure may have been dressed anew
-        find();
-        seen = look();
+        _hasRenderers = !found.empty();
+        if (_hasRenderers)
+            _view.Watch(found);
+        else
+            _view.Clear();
+        return true;
     }
-    return seen != 0;
+    return !_hasRenderers || _view.seen();
+}
+
+void Animator::OnDisable() {
+    _view.Clear();
+    _renderersFound = false;
 }
 
 bool Animator::ConditionsHold(const TransRun& t) const {

@@ -39,8 +39,9 @@
 // alone while no renderer under its object was seen by a camera in the last
 // rendered frame; it poses on its first step, and again at once on the first
 // step after one of them is seen (that frame still shows the pose it had when
-// it left the view). The renderers are looked for on the first step and again
-// when all of them are gone; without any it always poses.
+// it left the view). The renderers are looked for on the first step after
+// enabling and again when all of them are gone, and that step poses; without
+// any it always poses.
 //
 // Crowds: animators sharing a controller with a poseTimeStep share its
 // evaluated poses (see AnimatorController::poseTimeStep); set parameters by
@@ -57,6 +58,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/render/VisibilityGroup.h"
 
 namespace engine {
 
@@ -158,6 +160,7 @@ public:
 
 protected:
     void LateUpdate() override;
+    void OnDisable() override;
 
 private:
     enum PropertyBit : uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
@@ -291,8 +294,9 @@ private:
     std::vector<int16_t> _channelSlots;
     std::vector<std::unique_ptr<StateMachineBehaviour>> _behaviours;
     std::vector<PartRun> _parts;
-    std::vector<Ref<Renderer>> _renderers; // under the object, for culling
+    VisibilityGroup _view; // the renderers under the object, for culling
     bool _renderersFound = false;
+    bool _hasRenderers = false;
     bool _posed = false; // posed since binding
 
     // Pose scratch, sized to the parts at binding.

@@ -72,8 +72,25 @@ void CameraSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Camera) return;
     bool unscaled = _brains.empty() || _brains.front()->ignoreTimeScale;
     float dt = unscaled ? Time::unscaledDeltaTime() : Time::deltaTime();
-    for (size_t i = 0; i < _cameras.size(); ++i)
-        _cameras[i]->UpdateState(dt);
+    VirtualCamera* next = HighestPriority(); // live from this frame on if it is not yet
+    auto live = [next](const VirtualCamera* c) { return c == next || c->isLive(); };
+    // One standby camera that updates in turn, after the one that had the last turn.
+    VirtualCamera* turn = nullptr;
+    const size_t n = _cameras.size();
+    for (size_t k = 0; k < n && !turn; ++k) {
+        _turn = (_turn + 1) % n;
+        VirtualCamera* c = _cameras[_turn];
+        if (c->standbyUpdate == VirtualCamera::StandbyUpdate::RoundRobin && !live(c)) turn = c;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        VirtualCamera* c = _cameras[i];
+        if (c == turn || live(c) || c->standbyUpdate == VirtualCamera::StandbyUpdate::Always) {
+            c->UpdateState(dt + c->_standbyTime);
+            c->_standbyTime = 0.0f;
+        } else if (c->standbyUpdate == VirtualCamera::StandbyUpdate::RoundRobin) {
+            c->_standbyTime += dt;
+        }
+    }
     for (size_t i = 0; i < _brains.size(); ++i) {
         CameraBrain* b = _brains[i];
         b->Step(b->ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());

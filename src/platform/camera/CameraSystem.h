@@ -1,6 +1,7 @@
 #pragma once
 // Steps the virtual cameras and the camera brains in FramePhase::Camera: first
-// every enabled virtual camera is updated, then every brain picks and blends.
+// the enabled virtual cameras are updated (live ones every frame, standby ones
+// as their standbyUpdate says), then every brain picks and blends.
 // Virtual cameras update on the first enabled brain's time base (unscaled when
 // there is no brain).
 #include <cstdint>
@@ -38,6 +39,7 @@ private:
     std::vector<CameraBrain*> _brains;
     uint64_t _stamp = 0;
     uint64_t _nextSerial = 1;
+    size_t _turn = 0; // where the round of standby updates stands
 };
 
 } // namespace engine

@@ -52,6 +52,7 @@ void VirtualCamera::SetPriority(int priority) {
 
 void VirtualCamera::OnEnable() {
     _hasPrevious = false;
+    _standbyTime = 0.0f;
     if (CameraSystem* s = world().GetSystem<CameraSystem>()) s->Register(this);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // A virtual camera: a rule for where the output camera should be and what lens
 // it should use. The camera brain shows the enabled virtual camera with the
-// highest priority and blends between them; every enabled virtual camera is
-// updated each frame (in the Camera phase, after LateUpdate) so that a blend
-// always has a fresh target.
+// highest priority and blends between them. Live cameras (shown, blended, or
+// going live this frame) are updated every frame in the Camera phase, after
+// LateUpdate; a camera on standby updates as standbyUpdate says: every frame,
+// in turn with the other standby cameras (one a frame, by the time it missed,
+// so that it is near its target when it goes live), or never.
 //
 // Body (position):
 //   None         - stays where its transform is;
@@ -37,6 +39,7 @@ class VirtualCamera : public Component {
 public:
     enum class BodyMode { None, Follow, TrackedDolly };
     enum class AimMode { None, LookAt };
+    enum class StandbyUpdate { Never, Always, RoundRobin };
     enum class BindingMode {
         WorldSpace,              // offset in world axes
         LockToTargetWithWorldUp, // offset turned with the target's heading only
@@ -83,6 +86,7 @@ public:
     AimMode aimMode = AimMode::LookAt;
     AimSettings aim;
     NoiseSettings noise;
+    StandbyUpdate standbyUpdate = StandbyUpdate::RoundRobin;
 
     // Whether a brain shows it (active or blending from or to it).
     bool isLive() const { return _liveCount > 0; }
@@ -115,6 +119,7 @@ private:
     int _liveCount = 0;
     bool _hasPrevious = false;
     float _noiseTime = 0.0f;
+    float _standbyTime = 0.0f; // seconds missed on standby, added to the next update
     CameraState _state;
     CameraSystem* _system = nullptr;
     int _index = -1;

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/render/RenderWorld.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ template <class F> void ParticleSystem::ForEachSystem(bool withChildren, F&& f) 
 
 void ParticleSystem::Play(bool withChildren) {
     ForEachSystem(withChildren, [](ParticleSystem& s) {
+        s.Wake();
         if (s._paused) {
             s._paused = false;
             s._playing = true;
@@ -139,6 +141,7 @@ void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     EmitParticles(count);
     UpdateBounds();
+    Wake();
 }
 
 void ParticleSystem::EmitParticles(int count) {
@@ -306,7 +309,8 @@ void ParticleSystem::Simulate(float dt) {
     UpdateBounds();
 }
 
-void ParticleSystem::UpdateBounds() {
+void ParticleSystem::ComputeBounds() const {
+    _boundsDirty = false;
     if (_count == 0) return; // bounds() and localBounds() answer for an empty system
     Matrix4x4 m = particleToWorldMatrix();
     Vector3 smin = _particles[0].position, smax = smin;
@@ -328,11 +332,19 @@ void ParticleSystem::UpdateBounds() {
 }
 
 Bounds ParticleSystem::localBounds() const {
-    return _count > 0 ? _simBounds : Bounds();
+    if (_count == 0) return Bounds();
+    if (_boundsDirty) ComputeBounds();
+    return _simBounds;
 }
 
 Bounds ParticleSystem::bounds() const {
-    return _count > 0 ? _worldBounds : Bounds(transform()->position(), Vector3::zero());
+    if (_count == 0) return Bounds(transform()->position(), Vector3::zero());
+    if (_boundsDirty) ComputeBounds();
+    return _worldBounds;
+}
+
+void ParticleSystem::Wake() {
+    if (RenderWorld* rw = renderWorld()) rw->Wake(this);
 }
 
 } // namespace engine

@@ -1,12 +1,11 @@
 #pragma once
 // A particle emitter and its particles, drawn later as camera-facing quads.
 //
-// Simulation: the render world steps every enabled system once per frame in the
-// Render phase, just before culling, by Time::deltaTime() (or the unscaled delta
-// with main.useUnscaledTime) times main.simulationSpeed, so a time scale of 0
-// freezes effects. Particles live in an array of main.maxParticles allocated
-// when the system is first played (and again only if maxParticles changes), so
-// emitting never allocates. Random values come from the system's own generator,
+// Simulation: the render world steps every enabled system that is alive (or
+// was just played) once per frame in the Render phase, just before culling, by Time::deltaTime() (or the
+// unscaled delta with main.useUnscaledTime) times main.simulationSpeed, so a time scale of 0 freezes effects.
+// Particles live in an array of main.maxParticles allocated when the system is first played (and again only
+// if maxParticles changes), so emitting never allocates. Random values come from the system's own generator,
 // seeded from engine::Random on each Play (or from randomSeed when
 // useAutoRandomSeed is false): the same seed and inputs give the same particles.
 //
@@ -170,7 +169,11 @@ private:
     float NextFloat();
     float Pick(Range r) { return r.min == r.max ? r.min : Mathf::LerpUnclamped(r.min, r.max, NextFloat()); }
     void ScaleFactors(Matrix4x4& simToWorld, Vector3& shapeScale, float& sizeScale) const;
-    void UpdateBounds();
+    // The particles moved: bounds are worked out again when next asked for.
+    void UpdateBounds() { _boundsDirty = true; }
+    void ComputeBounds() const;
+    // Joins the render world's list of systems to step.
+    void Wake();
 
     std::vector<Particle> _particles;
     int _count = 0;
@@ -180,9 +183,11 @@ private:
     bool _paused = false;
     bool _emitting = false;
     uint32_t _rng = 1;
-    Bounds _simBounds;
-    Bounds _worldBounds;
+    mutable Bounds _simBounds;
+    mutable Bounds _worldBounds;
+    mutable bool _boundsDirty = false;
     int _simIndex = -1;
+    int _awakeIndex = -1; // in the render world's list of systems to step
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/render/VisibilityGroup.h"
 
 namespace engine {
 
@@ -87,6 +88,10 @@ RenderWorld::~RenderWorld() {
         l->_world = nullptr;
     for (Camera* c : _cameras)
         c->_world = nullptr;
+    for (VisibilityGroup* g : _groups) {
+        g->_world = nullptr;
+        g->_index = -1;
+    }
 }
 
 RenderWorld* RenderWorld::Get() {
@@ -105,9 +110,11 @@ void RenderWorld::Register(Renderer* r) {
     r->_world = this;
     if (r->_serial == 0) r->_serial = _nextSerial++;
     ListAdd(_renderers, r, r->_index);
+    if (r->_watchers > 0) ListAdd(_watched, r, r->_watchIndex);
     if (r->kind() == Renderer::Kind::Particles) {
         auto* ps = static_cast<ParticleSystem*>(r);
         ListAdd(_particleSystems, ps, ps->_simIndex);
+        if (ps->IsAlive()) ListAdd(_awake, ps, ps->_awakeIndex);
     }
 }
 
@@ -117,12 +124,44 @@ void RenderWorld::Unregister(Renderer* r) {
     if (r->kind() == Renderer::Kind::Particles) {
         auto* ps = static_cast<ParticleSystem*>(r);
         ListRemove(_particleSystems, ps->_simIndex, [](ParticleSystem* x) -> int& { return x->_simIndex; });
+        ListRemove(_awake, ps->_awakeIndex, [](ParticleSystem* x) -> int& { return x->_awakeIndex; });
     }
+    ListRemove(_watched, r->_watchIndex, [](Renderer* x) -> int& { return x->_watchIndex; });
     r->_world = nullptr;
-    if (r->_isVisible) {
-        r->_isVisible = false;
-        if (r->gameObject()->IsAlive()) _pending.push_back({Ref<GameObject>(r->gameObject()), false});
-    }
+    Hide(r);
+}
+
+void RenderWorld::Watch(Renderer* r) {
+    if (r->_world == this) ListAdd(_watched, r, r->_watchIndex);
+}
+
+void RenderWorld::Unwatch(Renderer* r) {
+    if (r->_world != this) return;
+    ListRemove(_watched, r->_watchIndex, [](Renderer* x) -> int& { return x->_watchIndex; });
+    Hide(r);
+}
+
+void RenderWorld::Hide(Renderer* r) {
+    if (!r->_isVisible) return;
+    r->_isVisible = false;
+    if (r->gameObject()->IsAlive()) _pending.push_back({Ref<GameObject>(r->gameObject()), false});
+}
+
+void RenderWorld::Wake(ParticleSystem* ps) {
+    if (ps->renderWorld() == this) ListAdd(_awake, ps, ps->_awakeIndex);
+}
+
+void RenderWorld::Register(VisibilityGroup* g) {
+    if (g->_world && g->_world != this) g->_world->Unregister(g);
+    g->_world = this;
+    g->_seenFrame = 0;
+    ListAdd(_groups, g, g->_index);
+}
+
+void RenderWorld::Unregister(VisibilityGroup* g) {
+    if (g->_world != this) return;
+    ListRemove(_groups, g->_index, [](VisibilityGroup* x) -> int& { return x->_index; });
+    g->_world = nullptr;
 }
 
 void RenderWorld::Register(Light* l) {
@@ -191,8 +230,9 @@ void RenderWorld::OnPhase(FramePhase phase) {
         _backend->Render(*this, *c);
     _backend->EndFrame(*this);
 
+    SettleGroups();
     _changes.clear();
-    for (Renderer* r : _renderers) {
+    for (Renderer* r : _watched) {
         bool seen = r->_seenFrame == _frame;
         if (seen == r->_isVisible) continue;
         r->_isVisible = seen;
@@ -201,11 +241,27 @@ void RenderWorld::OnPhase(FramePhase phase) {
     if (!_changes.empty()) Notify(_changes);
 }
 
+void RenderWorld::SettleGroups() {
+    for (VisibilityGroup* g : _groups) {
+        if (g->_seenFrame != _frame) // a drawing backend marked members without looking at groups
+            for (const Ref<Renderer>& m : g->_members)
+                if (const Renderer* r = m.Get(); r && r->_world == this && r->_seenFrame == _frame) {
+                    g->_seenFrame = _frame;
+                    break;
+                }
+        g->_seen = g->_seenFrame == _frame;
+    }
+}
+
 void RenderWorld::Simulate() {
     float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
-    for (size_t i = 0; i < _particleSystems.size(); ++i) {
-        ParticleSystem* ps = _particleSystems[i];
+    for (size_t i = 0; i < _awake.size();) {
+        ParticleSystem* ps = _awake[i];
         ps->Simulate((ps->main.useUnscaledTime ? unscaled : scaled) * ps->main.simulationSpeed);
+        if (ps->IsAlive())
+            ++i;
+        else // the last one moves here and is stepped next
+            ListRemove(_awake, ps->_awakeIndex, [](ParticleSystem* x) -> int& { return x->_awakeIndex; });
     }
 }
 
@@ -317,12 +373,22 @@ bool RenderWorld::OnLayers(const Renderer& r, uint32_t mask) {
 void RenderWorld::MarkSeen(const Camera& camera) {
     const Frustum frustum = Frustum::FromMatrix(camera.projectionMatrix() * camera.worldToCameraMatrix());
     const uint32_t mask = static_cast<uint32_t>(camera.cullingMask);
-    const size_t count = _renderers.size();
-    for (size_t i = 0; i < count; ++i) {
-        Prefetch(i, count);
-        Renderer* r = _renderers[i];
-        if (OnLayers(*r, mask) && HasSomethingToDraw(*r) && frustum.Intersects(r->bounds()))
-            r->_seenFrame = _frame;
+    auto sees = [&](const Renderer& r) {
+        return OnLayers(r, mask) && HasSomethingToDraw(r) && frustum.Intersects(r.bounds());
+    };
+    for (Renderer* r : _watched)
+        if (r->_seenFrame != _frame && sees(*r)) r->_seenFrame = _frame;
+    for (VisibilityGroup* g : _groups) {
+        if (g->_seenFrame == _frame) continue;
+        for (const Ref<Renderer>& m : g->_members) {
+            Renderer* r = m.Get();
+            if (!r || r->_world != this) continue;
+            if (r->_seenFrame == _frame || sees(*r)) {
+                r->_seenFrame = _frame;
+                g->_seenFrame = _frame;
+                break;
+            }
+        }
     }
 }
 

@@ -6,8 +6,9 @@
 // Render phase, each frame: step particle systems (scaled time), deliver the
 // invisibility of renderers that left since the last frame, call the backend
 // for every enabled camera in increasing depth, then compare what the cameras
-// saw with each renderer's visible flag and, for every change, call
-// OnBecameVisible or OnBecameInvisible on all components of its object.
+// saw with each watched renderer's visible flag and, for every change, call
+// OnBecameVisible or OnBecameInvisible on all components of its object, and
+// settle what each visibility group saw.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@ class Camera;
 class Light;
 class ParticleSystem;
 class Texture;
+class VisibilityGroup;
 
 class RenderWorld final : public WorldSystem {
 public:
@@ -61,8 +63,9 @@ public:
     // Fills `out` with what `camera` sees, sorted for drawing, and marks those renderers
     // as seen this frame. Allocates only when the lists outgrow their capacity.
     void Cull(const Camera& camera, CullResults& out);
-    // Only marks the renderers `camera` sees as seen this frame, as Cull does, with
-    // no draw lists: for backends that draw nothing.
+    // Marks what `camera` sees this frame of what anyone watches (watched renderers, and
+    // visibility groups until one member is seen), with no draw lists: for backends that
+    // draw nothing. Watchers read the same as after Cull.
     void MarkSeen(const Camera& camera);
 
     // Draws what `camera` sees into `target` now (see RendererBackend::RenderToTexture);
@@ -91,6 +94,12 @@ public:
     void Unregister(Light* l);
     void Register(Camera* c);
     void Unregister(Camera* c);
+    void Register(VisibilityGroup* g);
+    void Unregister(VisibilityGroup* g);
+    void Watch(Renderer* r);
+    void Unwatch(Renderer* r);
+    // A registered particle system that may have particles to step from now on.
+    void Wake(ParticleSystem* ps);
 
 private:
     struct VisibilityChange {
@@ -102,13 +111,19 @@ private:
     // using the last sort's order as a starting point.
     void SortOpaque(std::vector<RenderItem>& items);
     void Notify(std::vector<VisibilityChange>& changes);
+    // A visible renderer leaving the watch reads invisible now and says so next pass.
+    void Hide(Renderer* r);
+    void SettleGroups();
     void Prefetch(size_t i, size_t count) const;
     // Whether a camera with culling mask `mask` sees r's layer.
     static bool OnLayers(const Renderer& r, uint32_t mask);
 
     std::unique_ptr<RendererBackend> _backend;
     std::vector<Renderer*> _renderers;
+    std::vector<Renderer*> _watched;
+    std::vector<VisibilityGroup*> _groups;
     std::vector<ParticleSystem*> _particleSystems;
+    std::vector<ParticleSystem*> _awake; // those alive or just played: the ones stepped
     std::vector<Light*> _lights;
     std::vector<Camera*> _cameras;
     std::vector<Camera*> _cameraOrder;

@@ -80,6 +80,15 @@ Bounds Renderer::bounds() const {
     return _worldBounds;
 }
 
+void Renderer::WatchVisibility() {
+    if (++_watchers == 1 && _world) _world->Watch(this);
+}
+
+void Renderer::UnwatchVisibility() {
+    if (_watchers == 0) return;
+    if (--_watchers == 0 && _world) _world->Unwatch(this);
+}
+
 void Renderer::OnEnable() {
     if (RenderWorld* rw = world().GetSystem<RenderWorld>()) rw->Register(this);
 }

@@ -2,12 +2,14 @@
 // Base of everything the render world draws: mesh, sprite, text and particle
 // renderers. A renderer has material slots (shared materials, or its own
 // instances made on first access through material()), sorting values, shadow
-// flags, a world-space bounding box and a visibility flag that the backend
-// sets; when the flag changes the render world calls OnBecameVisible or
-// OnBecameInvisible on every component of the object (after the frame's
-// culling, never in the middle of it). A renderer disabled or deactivated while
-// visible reads invisible at once and reports it in the next render pass; the
-// components of a destroyed object hear nothing.
+// flags, a world-space bounding box and, while someone watches it, a visibility
+// flag that the backend sets; when the flag changes the render world calls
+// OnBecameVisible or OnBecameInvisible on every component of the object (after
+// the frame's culling, never in the middle of it). A renderer disabled,
+// deactivated or no longer watched while visible reads invisible at once and
+// reports it in the next render pass; the components of a destroyed object hear
+// nothing. Only watched renderers pay for visibility on hosts that draw nothing;
+// see VisibilityGroup for watching many renderers as one.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -74,14 +76,20 @@ public:
     virtual Bounds localBounds() const = 0;
     // Axis-aligned world bounds; recomputed only when the transform or the local bounds changed.
     virtual Bounds bounds() const;
-    // Whether any camera saw it in the last rendered frame.
+    // Whether any camera saw it in the last rendered frame; false while not watched.
     bool isVisible() const { return _isVisible; }
+    // Watches nest: visibility is kept from the next rendered frame until the last unwatch.
+    void WatchVisibility();
+    void UnwatchVisibility();
+    bool visibilityWatched() const { return _watchers > 0; }
 
     // Registration order in the render world (stable tie-breaker for sorting).
     uint64_t serial() const { return _serial; }
 
 protected:
     explicit Renderer(Kind kind) : _kind(kind) {}
+    // The render world it is registered in (nullptr while disabled).
+    RenderWorld* renderWorld() const { return _world; }
     void OnEnable() override;
     void OnDisable() override;
 
@@ -93,6 +101,8 @@ private:
 
     RenderWorld* _world = nullptr;
     int _index = -1;
+    int _watchIndex = -1; // in the render world's watched list
+    int _watchers = 0;
     uint64_t _serial = 0;
 };
 

@@ -166,3 +166,42 @@ TEST_F(VirtualCameraTest, DollyPlacesTheCameraOnTheTrack) {
     ExpectNear(at(), {5, 4, 5});
     EXPECT_NEAR(track->FromPathUnits(track->ToPathUnits(7.0f, U::Distance), U::Distance), 7.0f, 1e-3f);
 }
+
+TEST_F(VirtualCameraTest, StandbyCamerasUpdateAsTheirModeSays) {
+    using Standby = VirtualCamera::StandbyUpdate;
+    vcam->SetPriority(20); // live: the others stand by
+    auto make = [&](Standby mode) {
+        auto* c = GameObject::Create("Standby")->AddComponent<VirtualCamera>();
+        c->follow = target;
+        c->aimMode = VirtualCamera::AimMode::None;
+        c->followSettings.bindingMode = VirtualCamera::BindingMode::WorldSpace;
+        c->followSettings.followOffset = {0, 0, -5};
+        c->followSettings.damping = {0, 0, 0.5f};
+        c->standbyUpdate = mode;
+        c->SetPriority(1);
+        return c;
+    };
+    VirtualCamera* always = make(Standby::Always);
+    VirtualCamera* first = make(Standby::RoundRobin);
+    make(Standby::RoundRobin);
+    VirtualCamera* never = make(Standby::Never);
+    Frame();
+    const Vector3 neverAt = never->transform()->position();
+    int alwaysMoves = 0, turns = 0;
+    for (int f = 0; f < 12; ++f) {
+        target->SetPosition({0, 0, 1.0f + static_cast<float>(f)});
+        const Vector3 a = always->transform()->position(), r = first->transform()->position();
+        Frame();
+        alwaysMoves += !(always->transform()->position() == a);
+        turns += !(first->transform()->position() == r);
+    }
+    EXPECT_EQ(alwaysMoves, 12);
+    EXPECT_EQ(turns, 6); // two round-robin cameras take turns
+    EXPECT_NEAR(first->transform()->position().z, always->transform()->position().z, 0.5f);
+    ExpectNear(never->transform()->position(), neverAt);
+
+    // Going live updates at once, whatever the standby mode.
+    never->SetPriority(30);
+    Frame();
+    EXPECT_GT(never->transform()->position().z, neverAt.z + 1.0f);
+}

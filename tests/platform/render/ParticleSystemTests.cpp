@@ -179,6 +179,7 @@ TEST_F(ParticleTest, LiveParticlesAreCulledAndCountedByTheNullRenderer) {
     cam->SetTargetSize(800, 600);
     ParticleSystem* ps = Burst(12, 1.0f);
     ps->transform()->SetPosition({0, 0, 10});
+    ps->WatchVisibility();
     Frame();
     EXPECT_TRUE(ps->isVisible());
     EXPECT_EQ(rw.GetBackend<NullRenderer>()->stats().particles, 12);

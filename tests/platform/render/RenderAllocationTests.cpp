@@ -49,7 +49,7 @@ TEST(RenderAllocationTest, SteadyStateRenderPhaseDoesNotAllocate) {
     fx->emission.bursts.push_back({0.2f, 20});
     fx->main.duration = 1.0f;
     GameObject* blinker = GameObject::Create("Blinker");
-    blinker->AddComponent<MeshRenderer>(box, mat);
+    blinker->AddComponent<MeshRenderer>(box, mat)->WatchVisibility();
     Watcher* watcher = blinker->AddComponent<Watcher>();
 
     auto frame = [&](int i) {

@@ -17,6 +17,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/render/VisibilityGroup.h"
 
 using namespace engine;
 
@@ -52,7 +53,9 @@ protected:
     MeshRenderer* Box(Vector3 at, std::shared_ptr<Material> m = nullptr) {
         GameObject* go = GameObject::Create("Box");
         go->transform()->SetPosition(at);
-        return go->AddComponent<MeshRenderer>(box, m ? m : grey);
+        MeshRenderer* r = go->AddComponent<MeshRenderer>(box, m ? m : grey);
+        r->WatchVisibility();
+        return r;
     }
     const NullRenderer::Stats& stats() { return rw.GetBackend<NullRenderer>()->stats(); }
 };
@@ -307,6 +310,7 @@ TEST(RenderWorldMarkingTest, MarkingOnlySeesWhatTheFullCullSees) {
         std::vector<VisibilityProbe*> probes;
         auto add = [&](Renderer* r, Vector3 at) {
             r->transform()->SetPosition(at);
+            r->WatchVisibility();
             renderers.push_back(r);
             probes.push_back(r->gameObject()->AddComponent<VisibilityProbe>());
             return r;
@@ -324,20 +328,126 @@ TEST(RenderWorldMarkingTest, MarkingOnlySeesWhatTheFullCullSees) {
         ps->main.startLifetime = 0.5f;
         ps->main.loop = false;
         ps->main.duration = 0.2f;
-        std::vector<int> seen; // per frame and renderer: visible, callbacks in and out
+        // Groups over unwatched renderers: a stretch of a second row, and one that nobody can see.
+        std::vector<Renderer*> row, hidden;
+        for (int i = 0; i < 4; ++i)
+            row.push_back(GameObject::Create("Part")->AddComponent<MeshRenderer>(box));
+        hidden.push_back(GameObject::Create("Masked part")->AddComponent<MeshRenderer>(box));
+        hidden.back()->gameObject()->SetLayer(5);
+        hidden.push_back(
+            GameObject::Create("Empty part")->AddComponent<MeshRenderer>(std::make_shared<Mesh>()));
+        VisibilityGroup rowGroup, hiddenGroup;
+        rowGroup.Watch(row);
+        hiddenGroup.Watch(hidden);
+        std::vector<int> seen; // per frame and renderer: visible, callbacks in and out; then the groups
         for (int frame = 0; frame < 40; ++frame) {
             camera->transform()->SetEulerAngles({0, frame * 3.0f - 60.0f, 0});
             renderers[3]->transform()->SetPosition({0, 0, frame % 2 ? 10.0f : -10.0f});
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i]->transform()->SetPosition({-40.0f + 4.0f * static_cast<float>(i), 0, 20});
             world.Frame(1.0f / 60.0f);
             for (size_t i = 0; i < renderers.size(); ++i)
                 seen.insert(seen.end(),
                             {renderers[i]->isVisible(), probes[i]->visible, probes[i]->invisible});
+            seen.insert(seen.end(), {rowGroup.seen(), hiddenGroup.seen(), row[0]->isVisible()});
         }
         return seen;
     };
     std::vector<int> marked = run(false), culled = run(true);
     EXPECT_EQ(marked, culled);
     EXPECT_NE(std::count(culled.begin(), culled.end(), 1), 0);
+    // The row group comes into view as the camera turns; the hidden one never does.
+    const size_t perFrame = culled.size() / 40;
+    int rowSeen = 0;
+    for (size_t f = 0; f < 40; ++f) {
+        rowSeen += culled[f * perFrame + perFrame - 3];
+        EXPECT_EQ(culled[f * perFrame + perFrame - 2], 0) << "frame " << f;
+        EXPECT_EQ(culled[f * perFrame + perFrame - 1], 0) << "unwatched members read invisible";
+    }
+    EXPECT_GT(rowSeen, 0);
+    EXPECT_LT(rowSeen, 40);
+}
+
+TEST_F(RenderWorldTest, OnlyWatchedRenderersKeepVisibility) {
+    GameObject* go = GameObject::Create("Unwatched");
+    go->transform()->SetPosition({0, 0, 10});
+    MeshRenderer* r = go->AddComponent<MeshRenderer>(box, grey);
+    auto* probe = go->AddComponent<VisibilityProbe>();
+    Frame(2);
+    EXPECT_EQ(stats().culled, 0); // drawn all the same
+    EXPECT_FALSE(r->isVisible());
+    EXPECT_EQ(probe->visible, 0);
+
+    r->WatchVisibility();
+    r->WatchVisibility(); // watches nest
+    Frame();
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(probe->visible, 1);
+    r->UnwatchVisibility();
+    Frame();
+    EXPECT_TRUE(r->isVisible());
+
+    // The last unwatch reads invisible at once and says so in the next pass.
+    r->UnwatchVisibility();
+    r->UnwatchVisibility(); // one too many changes nothing
+    EXPECT_FALSE(r->isVisible());
+    Frame();
+    EXPECT_EQ(probe->invisible, 1);
+
+    // A renderer watched while disabled keeps visibility once enabled.
+    r->SetEnabled(false);
+    r->WatchVisibility();
+    Frame();
+    r->SetEnabled(true);
+    Frame();
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(probe->visible, 2);
+}
+
+TEST_F(RenderWorldTest, AGroupIsSeenWhileAnyLiveMemberIs) {
+    MeshRenderer* ahead = Box({0, 0, 10});
+    MeshRenderer* behind = Box({0, 0, -10});
+    VisibilityGroup group;
+    group.Watch({behind, ahead});
+    EXPECT_FALSE(group.seen()); // until a frame is rendered
+    Frame();
+    EXPECT_TRUE(group.seen());
+
+    ahead->SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(group.seen());
+    EXPECT_TRUE(group.anyAlive());
+    behind->transform()->SetPosition({0, 0, 20});
+    Frame();
+    EXPECT_TRUE(group.seen());
+
+    // Covered frames keep the answer; destroyed members count for nothing.
+    rw.AddScreenCover();
+    behind->transform()->SetPosition({0, 0, -20});
+    Frame();
+    EXPECT_TRUE(group.seen());
+    rw.RemoveScreenCover();
+    Object::Destroy(ahead->gameObject());
+    Object::Destroy(behind->gameObject());
+    Frame();
+    EXPECT_FALSE(group.seen());
+    EXPECT_FALSE(group.anyAlive());
+
+    group.Clear();
+    EXPECT_FALSE(group.watching());
+}
+
+TEST(VisibilityGroupTest, OutlivesItsRenderWorld) {
+    auto group = std::make_unique<VisibilityGroup>();
+    {
+        World world;
+        world.AddSystem<RenderWorld>();
+        group->Watch({GameObject::Create("Box")->AddComponent<MeshRenderer>(
+            std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1})))});
+        EXPECT_TRUE(group->watching());
+    }
+    EXPECT_FALSE(group->watching());
+    group.reset();
 }
 
 TEST_F(RenderWorldTest, ComponentsRegisterWhileEnabled) {

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -130,16 +132,23 @@ TEST(AutoplayCommand, KillInTheMiddleOfLevelFiveLosesNothingWon) {
     std::vector<nlohmann::json> lines;
     std::array<char, 512> buf{};
     int gems = 0, levelsLine = 0;
+    auto lineAt = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration levelFour{};
     while (levelsLine < 4 && fgets(buf.data(), static_cast<int>(buf.size()), out)) {
         const std::string line = buf.data();
         if (line.rfind("level ", 0) != 0) continue;
         ++levelsLine;
+        const auto now = std::chrono::steady_clock::now();
+        levelFour = now - lineAt;
+        lineAt = now;
         ASSERT_NE(line.find(" won "), std::string::npos) << "the first levels are won: " << line;
         const size_t at = line.find("gems");
         gems += std::stoi(line.substr(at + 4));
     }
     ASSERT_EQ(levelsLine, 4);
-    usleep(300 * 1000); // level 5 is under way
+    // Level 5's run is under way: a third of the time level 4 took (its run and its factory
+    // visit), whatever the speed of the build.
+    std::this_thread::sleep_for(levelFour / 3);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
