@@ -1,5 +1,8 @@
 #include "common/TransparencyController.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Renderer.h"
@@ -33,7 +36,9 @@ void TransparencyController::MakeObjectTransparent() {
     if (_isDeactivated) return;
     _isDeactivated = true;
     for (const MaterialChange& c : materialChanges)
-        if (c.renderer && c.material) c.renderer->SetSharedMaterial(c.material);
+        if (c.renderer && c.material) // every slot: a model may draw in several materials
+            c.renderer->SetSharedMaterials(std::vector<std::shared_ptr<engine::Material>>(
+                static_cast<size_t>(std::max(1, c.renderer->materialCount())), c.material));
     for (engine::TextLabel* label : labels) {
         if (!label) continue;
         label->color.a *= kLabelAlpha;

@@ -99,6 +99,23 @@ engine::BoxCollider* Trigger(GameObject* go, Vector3 size, Vector3 center = {}) 
 
 // The road surface's colour before any arena paints it.
 const Color kDefaultRoadColor(0.68f, 0.5f, 0.34f, 1.0f);
+// The obstacles' body colour before any arena paints it.
+const Color kDefaultObstacleColor(0.85f, 0.33f, 0.31f, 1.0f);
+
+// An obstacle model in two submeshes: the body (light, shaded by height) takes the arena's obstacle
+// colour from its material; the trim keeps its own colours in the art material.
+Mesh ObstacleModel(const char* name, Mesh body, const Mesh& trim) {
+    Mesh m = std::move(body);
+    m.SetName(name);
+    const auto bodyCount = static_cast<uint32_t>(m.indices().size());
+    MeshBuilder::Append(m, trim, engine::Matrix4x4::identity());
+    ArtKit::ShadeByHeight(m, 0.8f, 1.04f);
+    const engine::SubMesh parts[] = {{0, bodyCount},
+                                     {bodyCount, static_cast<uint32_t>(m.indices().size()) - bodyCount}};
+    m.SetSubMeshes(parts);
+    m.RecalculateBounds();
+    return m;
+}
 
 // The road look of a cross-section: lane marks and red-and-white kerbs along
 // both edges (the surface takes the road material's colour).
@@ -171,7 +188,9 @@ struct LevelTemplates::Art {
     // Per road profile: the surface (white, tinted by `road`) and the trim (kerbs, marks, rails).
     std::vector<PropBuilder::RoadTileParts> roads;
     std::vector<float> roadPieces;
-    std::shared_ptr<Mesh> cube, pillar, speedArrows, finishStripe, ground, cylinder, cone, sphere, cardBody;
+    std::shared_ptr<Mesh> cube, speedArrows, finishStripe, ground, cylinder, cone, sphere, cardBody;
+    // Obstacle models: the body as submesh 0 (in `obstacle`), the trim as submesh 1.
+    std::shared_ptr<Mesh> pillar, wall, barrier;
     std::shared_ptr<Material> card;
     std::shared_ptr<engine::AnimatorController> runnerMoves;
     engine::CharacterLook runnerLook;
@@ -200,6 +219,13 @@ struct LevelTemplates::Art {
     }
     // The ground's own copy of the art material, in the arena's colour.
     std::shared_ptr<Material> groundMaterial;
+    // The obstacles' bodies share this copy of the art material, in the arena's colour.
+    std::shared_ptr<Material> obstacle;
+    engine::MeshRenderer* AddObstacleRenderer(GameObject* go, const std::shared_ptr<Mesh>& mesh) const {
+        auto* renderer = go->AddComponent<engine::MeshRenderer>(mesh, obstacle);
+        renderer->SetSharedMaterials({obstacle, art()});
+        return renderer;
+    }
     // Road objects the runner has passed turn to this.
     std::shared_ptr<Material> seeThrough;
     const std::shared_ptr<Mesh>& ModelMesh(uint32_t key, const std::function<GameObject*()>& build);
@@ -273,16 +299,51 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     a.road->SetColor(kDefaultRoadColor);
     a.seeThrough = LevelDressing::SeeThroughMaterial(*a.art());
 
-    // A stone pillar one metre across and tall, centred on its origin.
+    // Obstacles. A stone pillar one metre across and tall, centred on its origin, with a pale band.
     a.pillar = a.kit->Cached(ArtKit::Key("LevelPillar"), [] {
-        Mesh m("Pillar");
-        const Color stone(0.72f, 0.66f, 0.78f), band(0.98f, 0.5f, 0.42f);
-        ArtKit::Add(m, MeshBuilder::Cylinder(0.5f, 0.14f, ArtKit::Tone(stone, -0.15f), 18), {0, -0.43f, 0});
-        ArtKit::Add(m, MeshBuilder::Cylinder(0.4f, 0.74f, stone, 18), {0, 0, 0});
-        ArtKit::Add(m, MeshBuilder::Cylinder(0.43f, 0.08f, band, 18), {0, 0.12f, 0});
-        ArtKit::Add(m, MeshBuilder::Cylinder(0.5f, 0.14f, ArtKit::Tone(stone, 0.1f), 18), {0, 0.43f, 0});
-        ArtKit::ShadeByHeight(m, 0.8f, 1.04f);
-        return m;
+        Mesh body, trim;
+        const Color stone(0.96f, 0.95f, 0.97f), band(1.0f, 0.96f, 0.86f);
+        ArtKit::Add(body, MeshBuilder::Cylinder(0.5f, 0.14f, ArtKit::Tone(stone, -0.15f), 18),
+                    {0, -0.43f, 0});
+        ArtKit::Add(body, MeshBuilder::Cylinder(0.4f, 0.74f, stone, 18), {0, 0, 0});
+        ArtKit::Add(body, MeshBuilder::Cylinder(0.5f, 0.14f, stone, 18), {0, 0.43f, 0});
+        ArtKit::Add(trim, MeshBuilder::Cylinder(0.43f, 0.08f, band, 18), {0, 0.12f, 0});
+        return ObstacleModel("Pillar", std::move(body), trim);
+    });
+    // A brick wall 2.1 m wide, 1.2 m tall and 0.5 m deep standing on its origin, with a pale coping.
+    a.wall = a.kit->Cached(ArtKit::Key("LevelWall"), [] {
+        Mesh body, trim;
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < 4; ++i) {
+                const float off = row % 2 ? 0.3f : 0.0f;
+                const float x = -0.9f + 0.6f * static_cast<float>(i) + off;
+                if (x > 1.0f) continue;
+                const float shade =
+                    0.86f +
+                    0.14f *
+                        static_cast<float>(Mix(static_cast<uint32_t>(row), static_cast<uint32_t>(i)) % 100) /
+                        99.0f;
+                ArtKit::Add(
+                    body, MeshBuilder::RoundedBox({0.56f, 0.36f, 0.5f}, 0.05f, Color(shade, shade, shade), 1),
+                    {x, 0.2f + 0.4f * static_cast<float>(row), 0});
+            }
+        ArtKit::Add(trim, MeshBuilder::Box({2.1f, 0.06f, 0.54f}, Color(0.93f, 0.92f, 0.9f)), {0, 1.17f, 0});
+        return ObstacleModel("Wall", std::move(body), trim);
+    });
+    // A road barrier 2.5 m wide and 0.9 m tall standing on its origin: posts and feet, and a beam
+    // striped in the arena's colour and white.
+    a.barrier = a.kit->Cached(ArtKit::Key("LevelBarrier"), [] {
+        Mesh body, trim;
+        const Color metal(0.72f, 0.74f, 0.78f), dark(0.26f, 0.27f, 0.32f);
+        for (int side = -1; side <= 1; side += 2) {
+            const float x = static_cast<float>(side) * 1.2f;
+            ArtKit::Add(trim, MeshBuilder::Box({0.1f, 0.9f, 0.1f}, metal), {x, 0.45f, 0});
+            ArtKit::Add(trim, MeshBuilder::Box({0.5f, 0.08f, 0.4f}, dark), {x, 0.04f, 0});
+        }
+        for (int i = 0; i < 6; ++i)
+            ArtKit::Add(i % 2 ? trim : body, MeshBuilder::Box({0.45f, 0.3f, 0.12f}, Color::white()),
+                        {-1.125f + 0.45f * static_cast<float>(i), 0.75f, 0});
+        return ObstacleModel("Barrier", std::move(body), trim);
     });
     // A see-through boost pad one metre square with three chevrons pointing along +Z.
     a.speedArrows = a.kit->Cached(ArtKit::Key("LevelSpeedPad"), [] {
@@ -317,6 +378,9 @@ LevelTemplates::LevelTemplates(const GameContent& content)
     a.groundMaterial = std::make_shared<Material>(*a.art());
     a.groundMaterial->name = "Ground";
     a.groundMaterial->SetColor(a.groundColor);
+    a.obstacle = std::make_shared<Material>(*a.art());
+    a.obstacle->name = "Obstacle";
+    a.obstacle->SetColor(arena ? arena->obstacle : kDefaultObstacleColor);
 
     // The runner's stand-in: a cheerful round hero idling until the run starts.
     using Look = engine::CharacterLook;
@@ -577,15 +641,15 @@ void LevelTemplates::BuildStage(const StageTemplate& stage) {
                 Trigger(go, o.size);
                 go->AddComponent<ObstacleController>()->parent = go;
                 if (o.shape == "Pillar") {
-                    Visual("Body", gt, art->pillar, art->art(), {}, o.size);
+                    art->AddObstacleRenderer(Holder("Body", gt, {}, o.size), art->pillar);
                 } else {
                     // The wall and barrier models stand on their origin; fit them to the box.
                     bool barrier = o.shape == "Barrier";
                     Vector3 model = barrier ? Vector3(2.5f, 0.9f, 0.4f) : Vector3(2.1f, 1.2f, 0.5f);
-                    Visual("Body", gt,
-                           art->PropMesh(barrier ? PropBuilder::Kind::Barrier : PropBuilder::Kind::Wall),
-                           art->art(), {0, -o.size.y * 0.5f, 0},
-                           {o.size.x / model.x, o.size.y / model.y, o.size.z / model.z});
+                    art->AddObstacleRenderer(
+                        Holder("Body", gt, {0, -o.size.y * 0.5f, 0},
+                               {o.size.x / model.x, o.size.y / model.y, o.size.z / model.z}),
+                        barrier ? art->barrier : art->wall);
                 }
                 LevelDressing::AddSeeThrough(go, art->seeThrough, kit.shadowMaterial());
                 break;
@@ -769,6 +833,10 @@ const std::shared_ptr<Material>& LevelTemplates::roadMaterial() const {
 
 const std::shared_ptr<Material>& LevelTemplates::groundMaterial() const {
     return _art->groundMaterial;
+}
+
+const std::shared_ptr<Material>& LevelTemplates::obstacleMaterial() const {
+    return _art->obstacle;
 }
 
 Color LevelTemplates::GroundColorOf(const ArenaRecord& arena) {

@@ -75,6 +75,8 @@ public:
     const std::shared_ptr<engine::Material>& roadMaterial() const;
     // The material of the ground the level stands on, and its colour in an arena.
     const std::shared_ptr<engine::Material>& groundMaterial() const;
+    // Shared by the obstacles' bodies: the arena paints it.
+    const std::shared_ptr<engine::Material>& obstacleMaterial() const;
     static engine::Color GroundColorOf(const ArenaRecord& arena);
 
 private:

@@ -131,12 +131,15 @@ void BuildMain(const std::shared_ptr<const GameContent>& content) {
         GameObject::Create("EnvironmentController", root->transform())->AddComponent<EnvironmentController>();
     environment->levelsToUnlockArenas = content->environment.levelsToUnlockArenas;
     for (const ArenaRecord& a : content->environment.arenas)
-        environment->arenas.push_back({a.sky, a.fog, a.road, LevelTemplates::GroundColorOf(a)});
+        environment->arenas.push_back({a.sky, a.fog, a.road, LevelTemplates::GroundColorOf(a), a.obstacle});
     environment->colorController = levels->colorController;
     if (levels->colorController && levels->colorController->road)
         environment->defaultArena.road = levels->colorController->road->color();
     environment->groundMaterial = levels->templates->groundMaterial();
     if (environment->groundMaterial) environment->defaultArena.ground = environment->groundMaterial->color();
+    environment->obstacleMaterial = levels->templates->obstacleMaterial();
+    if (environment->obstacleMaterial)
+        environment->defaultArena.obstacle = environment->obstacleMaterial->color();
     environment->levelController = levels->levelController;
     levels->levelController->environmentController = environment;
     gm->collectablePool = levels->collectablePool;

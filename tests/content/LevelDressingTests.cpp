@@ -159,9 +159,10 @@ TEST(LevelDressing, TheRoadSurfaceAndTheGroundTakeTheArenaColoursOfTheLevel) {
         const char* arena;
     };
     const Case cases[] = {
-        {1, -1, "Meadow"},   {10, -1, "Desert"}, {19, -1, "Snowfield"},
-        {28, -1, "Volcano"}, {37, -1, "Meadow"}, {22, 2, "Snowfield"},
+        {1, -1, "Meadow"},  {10, -1, "Desert"},   {19, -1, "Snowfield"}, {28, -1, "Volcano"},
+        {37, -1, "Meadow"}, {22, 2, "Snowfield"}, {33, 1, "Desert"},
     };
+    size_t obstaclesChecked = 0;
     const auto& arenas = RunnerTest::Shipped()->environment.arenas;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -187,7 +188,19 @@ TEST(LevelDressing, TheRoadSurfaceAndTheGroundTakeTheArenaColoursOfTheLevel) {
                                    [](auto* r) { return r->gameObject()->name() == "Ground"; });
         ASSERT_NE(ground, renderers.end());
         EXPECT_EQ((*ground)->sharedMaterial()->color(), LevelTemplates::GroundColorOf(*arena));
+        // Obstacle bodies share one material in the arena's obstacle colour; their trim keeps its own.
+        std::vector<ObstacleController*> obstacles;
+        game.levels()->activeLevel->gameObject()->GetComponentsInChildren(obstacles);
+        obstaclesChecked += obstacles.size();
+        for (ObstacleController* o : obstacles) {
+            auto* body = o->GetComponentInChildren<engine::MeshRenderer>();
+            ASSERT_NE(body, nullptr);
+            ASSERT_EQ(body->materialCount(), 2);
+            EXPECT_EQ(body->sharedMaterials()[0]->color(), arena->obstacle);
+            EXPECT_NE(body->sharedMaterials()[1], body->sharedMaterials()[0]);
+        }
     }
+    EXPECT_GT(obstaclesChecked, 0u);
 }
 
 // Played with the pilot's finger: each wall turns see-through once the runner is past it,
@@ -223,8 +236,12 @@ TEST(LevelDressing, WallsAndTheGateTurnSeeThroughOnceTheRunnerIsPast) {
     EXPECT_EQ(early, 0);
     EXPECT_TRUE(gateSeenThrough);
     int passed = 0;
-    for (ObstacleController* o : obstacles)
-        passed += o->GetComponent<TransparencyController>()->isTransparent() ? 1 : 0;
+    for (ObstacleController* o : obstacles) {
+        if (!o->GetComponent<TransparencyController>()->isTransparent()) continue;
+        ++passed;
+        for (const auto& m : o->GetComponentInChildren<engine::MeshRenderer>()->sharedMaterials())
+            EXPECT_TRUE(m->isTransparent()) << "every slot of a passed obstacle is see-through";
+    }
     EXPECT_GE(passed, 1);
 }
 

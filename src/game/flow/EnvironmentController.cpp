@@ -13,6 +13,7 @@ namespace {
 void Dress(const EnvironmentController& e, const EnvironmentController::Arena& a, bool fog) {
     if (e.colorController) e.colorController->SetRoadColor(a.road);
     if (e.groundMaterial) e.groundMaterial->SetColor(a.ground);
+    if (e.obstacleMaterial) e.obstacleMaterial->SetColor(a.obstacle);
     engine::RenderWorld* rw = engine::RenderWorld::Get();
     if (!rw) return;
     engine::RenderSettings& s = rw->settings;

@@ -1,8 +1,8 @@
 #pragma once
-// Dresses the scene for the arena of the level being built: sky, fog, the
-// road surface's colour and the ground's by arena. A designed map says at which levels a new arena begins;
-// the arena stays in force (also across restarts, under "ArenaIndex") until the next listed level, and arena
-// numbers past the last arena wrap around.
+// Dresses the scene for the arena of the level being built: sky, fog, and the
+// colours of the road surface, the ground and the obstacles' bodies by arena. A designed map says at which
+// levels a new arena begins; the arena stays in force (also across restarts, under "ArenaIndex") until the
+// next listed level, and arena numbers past the last arena wrap around.
 #include <memory>
 #include <vector>
 
@@ -29,6 +29,7 @@ public:
         engine::Color fog = engine::Color::white();
         engine::Color road = engine::Color::white();
         engine::Color ground = engine::Color::white();
+        engine::Color obstacle = engine::Color::white();
     };
 
     // Raised when the road should take another cross-section (argument: its index).
@@ -42,6 +43,7 @@ public:
     // Paint the road surface and the ground (both optional).
     ColorController* colorController = nullptr;
     std::shared_ptr<engine::Material> groundMaterial;
+    std::shared_ptr<engine::Material> obstacleMaterial; // shared by the obstacles' bodies
 
     void UpdateEnvironment() override;
     // The remote configuration is final: with environments switched off, the defaults apply.
