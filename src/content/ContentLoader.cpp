@@ -814,6 +814,22 @@ bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, Content
             }
         }
     }
+    // An arena's versus picture is the portrait of the monster form its boss names.
+    for (size_t i = 0; i < out.environment.arenas.size(); ++i) {
+        ArenaRecord& a = out.environment.arenas[i];
+        if (a.bossName.empty()) continue;
+        for (const FollowerCreationData& f : out.monsters.followers) {
+            a.bossSprite = f.name == a.bossName                                     ? f.sprite
+                           : f.canMerge && f.mergedName == a.bossName               ? f.mergedSprite
+                           : f.canMergeDiamond && f.diamondMergedName == a.bossName ? f.diamondMergedSprite
+                                                                                    : nullptr;
+            if (a.bossSprite) break;
+        }
+        if (!a.bossSprite && !out.monsters.followers.empty())
+            diagnostics.Error("environment.json",
+                              ContentReader::Path(ContentReader::Index("arenas", i), "bossName"),
+                              "no monster form is named \"" + a.bossName + "\"");
+    }
     std::vector<std::string> sounds;
     bool soundsRead = false;
     load("audio/sounds.json",

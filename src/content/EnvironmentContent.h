@@ -2,12 +2,17 @@
 // The surroundings of the runner levels as designed data: which level starts
 // which arena, the arenas (colours and scenery of the finish set piece) and
 // the road cross-sections the road meshes are extruded from.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "persistence/SerializedDictionary.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+
+namespace engine {
+struct Sprite;
+}
 
 namespace Game {
 
@@ -21,8 +26,10 @@ struct ArenaProp {
 
 struct ArenaRecord {
     std::string name;
-    // The boss shown in the versus display of this arena.
+    // The boss shown in the versus display of this arena: the name of a monster form.
     std::string bossName;
+    // That form's portrait (set once the monsters are loaded).
+    std::shared_ptr<engine::Sprite> bossSprite;
     engine::Color sky = engine::Color::white();
     engine::Color fog = engine::Color::white();
     engine::Color ground = engine::Color::white();

@@ -143,6 +143,7 @@ void FinishStage::Build(Transform* root, FinishController* finish) const {
     finish->levelsToUnlockArenas = _environment.levelsToUnlockArenas;
     for (size_t i = 0; i < _arenas.size(); ++i) {
         FinishController::Arena arena;
+        if (i < _environment.arenas.size()) arena.enemyBossSprite = _environment.arenas[i].bossSprite;
         const engine::Prefab& scenery = _arenas[i];
         const float depth = _roadLength;
         // The scenery stands around the arena, its origin at the road's end.

@@ -127,6 +127,8 @@ TEST_F(BrokenContent, EachFaultIsReportedWithItsFileAndField) {
          "monsters.json: generatedFollowers[1].isMerged: GearbotMerged: a merged or diamond template is "
          "merged"},
         {{"environment.json", "\"arenas\": [", "\"arena\": ["}, "environment.json: arenas: missing"},
+        {{"environment.json", "\"Golden Fuzzlong\"", "\"Sand Tyrant\""},
+         "environment.json: arenas[1].bossName: no monster form is named \"Sand Tyrant\""},
         // The video cards: forms of the catalogue, once each, and settings a loop can play.
         {{"monsters.json", "\"cards\": [\"Valkyra\",", "\"cards\": [\"Valkyra\", \"Valkyra\","},
          "monsters.json: videoCards.cards[1]: Valkyra is listed twice"},

@@ -345,6 +345,10 @@ TEST(Panels, TutorialLevelTeachesCardPlacementUntilTheNextTouch) {
         };
         PlayerController::OnRoadFinished.Raise();
         EXPECT_TRUE(panel->VSImage->activeSelf());
+        // The banner's enemy is the portrait of the arena's boss (Golden Gearbot in the first arena).
+        const auto& arena = RunnerTest::Shipped()->environment.arenas.front();
+        ASSERT_NE(arena.bossSprite, nullptr);
+        EXPECT_EQ(panel->VSEnemyImage->sprite(), arena.bossSprite);
         runNormal(60 * 2);
         EXPECT_FALSE(panel->tutorialTip->activeSelf()); // 2.5 s after the road's end
         runNormal(40);
