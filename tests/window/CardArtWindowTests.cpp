@@ -87,6 +87,9 @@ struct Leave {
     const char* name;
     std::function<void(CardArtWindow&)> act;
 };
+void PrintTo(const Leave& l, std::ostream* os) {
+    *os << l.name;
+}
 
 class CardArtLeave : public CardArtWindow, public ::testing::WithParamInterface<Leave> {};
 

@@ -1,6 +1,8 @@
 #include "platform/audio/ClipRecipe.h"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +14,9 @@ struct BadRecipe {
     const char* json;
     const char* field; // the path the message must name
 };
+void PrintTo(const BadRecipe& r, std::ostream* os) {
+    *os << r.json;
+}
 
 class ClipRecipeErrorTest : public ::testing::TestWithParam<BadRecipe> {};
 
@@ -56,7 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{R"({"duration":0.2,"layers":[{"wave":"noise","lowpassEnd":300}]})", "layers[0].lowpassEnd"},
         BadRecipe{R"({"duration":0.2,"layers":[3]})", "layers[0]"},
         BadRecipe{R"({"duration":0.2,"echo":{"delay":0.1,"feedback":1.5},"layers":[{"wave":"noise"}]})",
-                  "echo.feedback"}));
+                  "echo.feedback"}),
+    [](const ::testing::TestParamInfo<BadRecipe>& info) { // e.g. "3_layers", "10_layers_1__envelope_sustain"
+        std::string name = std::to_string(info.index) + "_";
+        for (const char* c = info.param.field; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(ClipRecipeTest, NonObjectEntryIsReported) {
     std::vector<std::string> errors;

@@ -34,6 +34,9 @@ struct Shape {
     const char* wave;
     int sampleRate;
 };
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.wave << " at " << s.sampleRate << " Hz";
+}
 
 class ClipSynthShapeTest : public ::testing::TestWithParam<Shape> {};
 
@@ -53,7 +56,11 @@ TEST_P(ClipSynthShapeTest, LengthMatchesDurationAndPeakIsTheVolume) {
 INSTANTIATE_TEST_SUITE_P(Waves, ClipSynthShapeTest,
                          ::testing::Values(Shape{"sine", 44100}, Shape{"square", 48000},
                                            Shape{"triangle", 44100}, Shape{"saw", 48000},
-                                           Shape{"noise", 48000}, Shape{"sine", 48000}));
+                                           Shape{"noise", 48000}, Shape{"sine", 48000}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::string(info.param.wave) + "_" +
+                                    std::to_string(info.param.sampleRate);
+                         });
 
 TEST(ClipSynthTest, PitchFollowsFrequencySweepAndArpeggio) {
     const AudioClip steady = ClipSynth::Synthesize(Recipe(R"({"duration": 1, "layers": [
