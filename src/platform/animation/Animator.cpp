@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
@@ -628,7 +629,7 @@ bool Animator::Seen() {
         gameObject()->GetComponentsInChildren(found, true);
         _hasRenderers = !found.empty();
         if (_hasRenderers)
-            _view.Watch(found);
+            _view.Watch(world().GetSystem<RenderWorld>(), found);
         else
             _view.Clear();
         return true;

@@ -8,10 +8,10 @@ VisibilityGroup::~VisibilityGroup() {
     Clear();
 }
 
-void VisibilityGroup::Watch(const std::vector<Renderer*>& members) {
+void VisibilityGroup::Watch(RenderWorld* world, const std::vector<Renderer*>& members) {
     Clear();
     _members.assign(members.begin(), members.end());
-    if (RenderWorld* rw = RenderWorld::Get()) rw->Register(this);
+    if (world) world->Register(this);
 }
 
 void VisibilityGroup::Clear() {

@@ -2,8 +2,8 @@
 // Renderers watched as one, such as the parts of a figure: the group reads seen
 // after a rendered frame in which a camera saw any of its members. A backend
 // that draws nothing tests the members only until one is seen, so a figure of
-// many parts costs about one test a frame. The group joins the render world of
-// the current world on Watch and leaves it when cleared or destroyed.
+// many parts costs about one test a frame. The group joins a render world on
+// Watch and leaves it when cleared or destroyed.
 #include <cstdint>
 #include <vector>
 
@@ -21,9 +21,9 @@ public:
     VisibilityGroup(const VisibilityGroup&) = delete;
     VisibilityGroup& operator=(const VisibilityGroup&) = delete;
 
-    // Watches these renderers from now on, in place of the last ones. The group reads
-    // unseen until the next rendered frame.
-    void Watch(const std::vector<Renderer*>& members);
+    // Watches these renderers of `world` from now on, in place of the last ones. The group
+    // reads unseen until the next rendered frame.
+    void Watch(RenderWorld* world, const std::vector<Renderer*>& members);
     void Clear();
 
     // Whether a camera saw a member in the last rendered frame (frames whose screen

@@ -337,8 +337,8 @@ TEST(RenderWorldMarkingTest, MarkingOnlySeesWhatTheFullCullSees) {
         hidden.push_back(
             GameObject::Create("Empty part")->AddComponent<MeshRenderer>(std::make_shared<Mesh>()));
         VisibilityGroup rowGroup, hiddenGroup;
-        rowGroup.Watch(row);
-        hiddenGroup.Watch(hidden);
+        rowGroup.Watch(&rw, row);
+        hiddenGroup.Watch(&rw, hidden);
         std::vector<int> seen; // per frame and renderer: visible, callbacks in and out; then the groups
         for (int frame = 0; frame < 40; ++frame) {
             camera->transform()->SetEulerAngles({0, frame * 3.0f - 60.0f, 0});
@@ -408,7 +408,7 @@ TEST_F(RenderWorldTest, AGroupIsSeenWhileAnyLiveMemberIs) {
     MeshRenderer* ahead = Box({0, 0, 10});
     MeshRenderer* behind = Box({0, 0, -10});
     VisibilityGroup group;
-    group.Watch({behind, ahead});
+    group.Watch(&rw, {behind, ahead});
     EXPECT_FALSE(group.seen()); // until a frame is rendered
     Frame();
     EXPECT_TRUE(group.seen());
@@ -441,9 +441,9 @@ TEST(VisibilityGroupTest, OutlivesItsRenderWorld) {
     auto group = std::make_unique<VisibilityGroup>();
     {
         World world;
-        world.AddSystem<RenderWorld>();
-        group->Watch({GameObject::Create("Box")->AddComponent<MeshRenderer>(
-            std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1})))});
+        RenderWorld& rw = world.AddSystem<RenderWorld>();
+        group->Watch(&rw, {GameObject::Create("Box")->AddComponent<MeshRenderer>(
+                              std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1})))});
         EXPECT_TRUE(group->watching());
     }
     EXPECT_FALSE(group->watching());
