@@ -300,6 +300,18 @@ TEST(FactorySelling, TruckPaysByLevelAndTheMarketPrefersTheKindsListedLast) {
     g.Wait(2.0f);
     EXPECT_EQ(market->coinsPaid(), s.collectablePrice.at(CollectableType::Monster) +
                                        2 * s.collectablePrice.at(CollectableType::Card));
+
+    // The truck also takes samples, after every product, at 1 each: a worker loaded with samples
+    // while every machine is full is never stuck with them.
+    g.carrier()->AddCollectable(Take(CollectableType::Sample));
+    g.carrier()->AddCollectable(Take(CollectableType::Card));
+    g.carrier()->AddCollectable(Take(CollectableType::Sample));
+    g.Teleport(FactoryGame::Find("Truck")->transform()->position());
+    g.Wait(0.45f);
+    EXPECT_EQ(g.carrier()->playerCarrySave->Count(CollectableType::Card), 0);
+    EXPECT_EQ(g.carrier()->playerCarrySave->Count(CollectableType::Sample), 2);
+    g.Wait(3.0f);
+    EXPECT_EQ(g.carrier()->playerCarrySave->Count(CollectableType::Sample), 0);
 }
 
 // A whole visit as a player plays it: the joystick walks the worker to the samples,
