@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "ShippedContent.h"
 #include "content/ContentLoader.h"
 #include "content/GameContent.h"
 #include "platform/audio/AudioSystem.h"
@@ -17,16 +18,6 @@ namespace {
 using namespace Game;
 using namespace Game::Autoplay;
 
-std::shared_ptr<const GameContent> Content() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
-
 // Plays level `range(0)` of the order again and again, each time from the menu of a game
 // that stands on that level (the game is built once; the clock runs only while playing).
 void BM_AutoplayLevel(benchmark::State& state) {
@@ -37,7 +28,7 @@ void BM_AutoplayLevel(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         HeadlessGame::FreshStores(level);
-        auto game = std::make_unique<HeadlessGame>(Content(), 1);
+        auto game = std::make_unique<HeadlessGame>(bench::ShippedContent(), 1);
         engine::HeadlessHost& host = game->host();
         AutoplaySession session(AutoplayBot::Policy::Smart, 1, host.input(), [&host] { host.Step(); });
         session.WaitForMenu();

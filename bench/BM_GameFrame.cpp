@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../tests/support/AllocationHook.h"
+#include "ShippedContent.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
 #include "game/battle/FollowersController.h"
@@ -31,16 +32,6 @@ namespace {
 using namespace Game;
 using T = FollowerType;
 
-std::shared_ptr<const GameContent> Content() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
-
 // Kinds for a varied crowd that never merge with each other: Stickman, merged forms
 // without a diamond form, and diamond forms.
 constexpr T kKinds[] = {T::Stickman,
@@ -63,7 +54,7 @@ void BM_GameFrameRunner(benchmark::State& state) {
     RemoteConfigValues::moveSpeed = 0.005f; // a long road: the run lasts the whole measurement
     LoadingHandler::Clear();
     engine::HeadlessHost host;
-    RegisterGameScenes(host.world().scenes(), Content());
+    RegisterGameScenes(host.world().scenes(), bench::ShippedContent());
     host.world().scenes().LoadSceneNow(kMainSceneIndex);
     host.RunUntil(
         [] { return GameManager::Instance && GameManager::Instance->CurrentGameState() == GameState::Menu; },

@@ -12,6 +12,7 @@
 
 #include "../tests/support/AllocationHook.h"
 #include "ProcessCpuTime.h"
+#include "ShippedContent.h"
 #include "content/ContentLoader.h"
 #include "game/arcade/ArcadeIdleController.h"
 #include "game/arcade/CollectPoint.h"
@@ -43,16 +44,6 @@ using engine::Vector2;
 namespace {
 
 constexpr int kInFlight = 200;
-
-std::shared_ptr<const GameContent> Content() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
 
 void FreshStores() {
     Prefs::UseFreshMemoryStore();
@@ -110,7 +101,7 @@ private:
 // Boots the game on `host`, opens the factory and sets the scene moving. True when ready.
 template <class Host> bool Prepare(Host& host, engine::Input& input, Vector2 screen) {
     FreshStores();
-    RegisterGameScenes(host.world().scenes(), Content());
+    RegisterGameScenes(host.world().scenes(), bench::ShippedContent());
     OpenFactoryOnMenu(host.world().scenes());
     host.world().scenes().LoadSceneNow(kSplashSceneIndex);
     for (int i = 0; i < 1200 && !(Arcade() && Arcade()->isActive); ++i)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ShippedContent.h"
 #include "content/ContentLoader.h"
 #include "game/battle/BattleLaneController.h"
 #include "game/battle/CardBase.h"
@@ -38,16 +39,6 @@ namespace {
 
 using namespace Game;
 
-std::shared_ptr<const GameContent> Content() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
-
 template <class F> bool Until(engine::HeadlessHost& host, F&& pred, int frames) {
     for (int i = 0; i < frames && !pred(); ++i)
         host.Step();
@@ -62,7 +53,7 @@ void BM_GameFrameFinish(benchmark::State& state) {
     RemoteConfigValues::RestoreDefaults();
     LoadingHandler::Clear();
     auto host = std::make_unique<engine::HeadlessHost>();
-    RegisterGameScenes(host->world().scenes(), Content());
+    RegisterGameScenes(host->world().scenes(), bench::ShippedContent());
     host->world().scenes().LoadSceneNow(kMainSceneIndex);
     auto gm = [] { return GameManager::Instance; };
     Until(

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "ShippedContent.h"
 #include "content/ContentLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
@@ -24,16 +25,6 @@
 namespace {
 
 using namespace Game;
-
-std::shared_ptr<const GameContent> Content() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
 
 PlayerController* Runner() {
     GameManager* gm = GameManager::Instance;
@@ -56,7 +47,7 @@ void BM_GameFrameRunnerPiloted(benchmark::State& state) {
     LoadingHandler::Clear();
     Save::LevelSaveData::SetLevel(32); // a challenge level with walls, a boost pad and a mystery gate
     engine::HeadlessHost host;
-    RegisterGameScenes(host.world().scenes(), Content());
+    RegisterGameScenes(host.world().scenes(), bench::ShippedContent());
     host.world().scenes().LoadSceneNow(kSplashSceneIndex);
     if (!host.RunUntil(
             [] {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "ProcessCpuTime.h"
+#include "ShippedContent.h"
 #include "art/ArtKit.h"
 #include "art/CharacterBuilder.h"
 #include "art/PropBuilder.h"
@@ -277,12 +278,7 @@ void BM_GlRenderGameCrowd(benchmark::State& state) {
     RemoteConfigValues::RestoreDefaults();
     RemoteConfigValues::requireConnectionToPlay = false; // no network check in the window
     LoadingHandler::Clear();
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
+    const std::shared_ptr<const GameContent> content = bench::ShippedContent();
     DesktopHost host(BenchOptions());
     if (!host.ok()) {
         state.SkipWithError(("no window (run under xvfb-run): " + host.error()).c_str());

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "ShippedContent.h"
 #include "content/ContentChecker.h"
 #include "content/ContentLoader.h"
 #include "content/LevelSystems.h"
@@ -19,16 +20,6 @@ namespace {
 
 using namespace Game;
 
-std::shared_ptr<const GameContent> Content() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
-
 int StageCount(const LevelData& level) {
     int n = 1;
     for (char c : level.stageIDs)
@@ -41,7 +32,7 @@ void BM_LevelAssembly(benchmark::State& state) {
     LevelSystems::Options options;
     options.collectablePoolSize = 400;
     options.splineMeshPoolSize = 16;
-    LevelSystems* systems = LevelSystems::Create(Content(), nullptr, nullptr, options);
+    LevelSystems* systems = LevelSystems::Create(bench::ShippedContent(), nullptr, nullptr, options);
     while (!LoadingHandler::IsEmpty())
         LoadingHandler::Execute();
     host.Step();

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../tests/support/AllocationHook.h"
+#include "ShippedContent.h"
 #include "content/CardArt.h"
 #include "content/ContentLoader.h"
 #include "game/flow/GameManager.h"
@@ -32,16 +33,6 @@
 namespace {
 
 using namespace Game;
-
-std::shared_ptr<const GameContent> Content() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
 
 // CPU time of the whole process (software GL's worker threads included) or of this thread.
 double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
@@ -121,7 +112,7 @@ void BM_StartupToMenuHeadless(benchmark::State& state) {
         o.screenHeight = 1280;
         engine::HeadlessHost host(o);
         const double start = CpuSeconds();
-        RegisterGameScenes(host.world().scenes(), Content());
+        RegisterGameScenes(host.world().scenes(), bench::ShippedContent());
         host.world().scenes().LoadSceneNow(kMainSceneIndex);
         frames = 0;
         while (!MenuInteractive(host.world()) && frames < 900) {
@@ -154,7 +145,7 @@ void BM_StartupToMenuWindow(benchmark::State& state) {
         }
         const double start = CpuSeconds();
         const double startThread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        RegisterGameScenes(host.world().scenes(), Content());
+        RegisterGameScenes(host.world().scenes(), bench::ShippedContent());
         host.world().scenes().LoadSceneNow(kMainSceneIndex);
         frames = 0;
         while (!MenuInteractive(host.world()) && frames < 900) {

@@ -736,6 +736,24 @@ void ContentLoader::ReadAudioEffects(std::string_view json, const std::string& f
     }
 }
 
+namespace {
+
+// The portrait of the first monster form (a base kind, or its merged or diamond form) that
+// `is(type, name)` picks, or nullptr.
+template <class Is> std::shared_ptr<engine::Sprite> FormPortrait(const MonstersData& monsters, Is&& is) {
+    for (const FollowerCreationData& f : monsters.followers) {
+        const std::shared_ptr<engine::Sprite>& sprite =
+            is(f.type, f.name)                                                  ? f.sprite
+            : f.canMerge && is(f.mergedType, f.mergedName)                      ? f.mergedSprite
+            : f.canMergeDiamond && is(f.diamondMergedType, f.diamondMergedName) ? f.diamondMergedSprite
+                                                                                : nullptr;
+        if (sprite) return sprite;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, ContentDiagnostics& diagnostics) {
     namespace fs = std::filesystem;
     const int before = diagnostics.count();
@@ -799,32 +817,18 @@ bool ContentLoader::Load(const std::string& assetsDir, GameContent& out, Content
     load(FortuneWheelLoader::kFile, [&](const std::string& t) {
         FortuneWheelLoader::Read(t, FortuneWheelLoader::kFile, out.fortuneWheel, diagnostics);
     });
-    // A boss level's icon is its boss's portrait.
-    for (LevelData& l : out.levels) {
-        if (!l.isBossLevel || l.bossMonster == FollowerType::None) continue;
-        for (const FollowerCreationData& f : out.monsters.followers) {
-            std::shared_ptr<engine::Sprite> icon =
-                f.type == l.bossMonster                                     ? f.sprite
-                : f.canMerge && f.mergedType == l.bossMonster               ? f.mergedSprite
-                : f.canMergeDiamond && f.diamondMergedType == l.bossMonster ? f.diamondMergedSprite
-                                                                            : nullptr;
-            if (icon) {
+    // A boss level's icon is its boss's portrait; an arena's versus picture is the portrait of the
+    // monster form its boss names.
+    for (LevelData& l : out.levels)
+        if (l.isBossLevel && l.bossMonster != FollowerType::None)
+            if (auto icon = FormPortrait(
+                    out.monsters, [&](FollowerType t, const std::string&) { return t == l.bossMonster; }))
                 l.bossIcon = icon;
-                break;
-            }
-        }
-    }
-    // An arena's versus picture is the portrait of the monster form its boss names.
     for (size_t i = 0; i < out.environment.arenas.size(); ++i) {
         ArenaRecord& a = out.environment.arenas[i];
         if (a.bossName.empty()) continue;
-        for (const FollowerCreationData& f : out.monsters.followers) {
-            a.bossSprite = f.name == a.bossName                                     ? f.sprite
-                           : f.canMerge && f.mergedName == a.bossName               ? f.mergedSprite
-                           : f.canMergeDiamond && f.diamondMergedName == a.bossName ? f.diamondMergedSprite
-                                                                                    : nullptr;
-            if (a.bossSprite) break;
-        }
+        a.bossSprite = FormPortrait(
+            out.monsters, [&](FollowerType, const std::string& name) { return name == a.bossName; });
         if (!a.bossSprite && !out.monsters.followers.empty())
             diagnostics.Error("environment.json",
                               ContentReader::Path(ContentReader::Index("arenas", i), "bossName"),

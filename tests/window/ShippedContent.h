@@ -11,6 +11,7 @@
 #include "WindowTestSupport.h"
 #include "content/ContentDiagnostics.h"
 #include "content/ContentLoader.h"
+#include "content/ContentTestSupport.h"
 #include "content/GameContent.h"
 #include "game/flow/LoadingHandler.h"
 #include "persistence/Prefs.h"
@@ -23,13 +24,7 @@
 namespace wintest {
 
 inline std::shared_ptr<const Game::GameContent> ShippedContent() {
-    static std::shared_ptr<const Game::GameContent> content = [] {
-        auto c = std::make_shared<Game::GameContent>();
-        Game::ContentDiagnostics d;
-        Game::ContentLoader::Load(Game::ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const Game::GameContent>(std::move(c));
-    }();
-    return content;
+    return ContentTest::Shipped();
 }
 
 // Forgets what earlier tests stored or fetched: stores in memory, settings at their defaults.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ContentLoader.h"
+#include "content/ContentTestSupport.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelController.h"
@@ -25,13 +26,7 @@
 namespace RunnerTest {
 
 inline std::shared_ptr<const Game::GameContent> Shipped() {
-    static std::shared_ptr<const Game::GameContent> content = [] {
-        auto c = std::make_shared<Game::GameContent>();
-        Game::ContentDiagnostics d;
-        Game::ContentLoader::Load(Game::ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const Game::GameContent>(std::move(c));
-    }();
-    return content;
+    return ContentTest::Shipped();
 }
 
 // The whole game, standing on the menu of the saved level number.

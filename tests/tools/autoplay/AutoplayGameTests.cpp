@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ContentLoader.h"
+#include "content/ContentTestSupport.h"
 #include "content/GameContent.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
@@ -24,16 +25,6 @@ using namespace Game;
 using namespace Game::Autoplay;
 
 namespace {
-
-std::shared_ptr<const GameContent> Shipped() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
 
 LevelController* Levels() {
     return dynamic_cast<LevelController*>(GameManager::Instance->gameplayController->levelController);
@@ -59,7 +50,7 @@ float MissionProgress(MissionType type, int& amount) {
 
 TEST(AutoplayGame, TwentyLevelsFromAFreshStoreAddUpToWhatTheGameStored) {
     HeadlessGame::FreshStores(1);
-    HeadlessGame game(Shipped(), 1);
+    HeadlessGame game(ContentTest::Shipped(), 1);
     engine::HeadlessHost& host = game.host();
     AutoplaySession session(AutoplayBot::Policy::Smart, 1, host.input(), [&] { host.Step(); });
     ASSERT_TRUE(session.WaitForMenu());
@@ -114,7 +105,7 @@ TEST(AutoplayGame, TwentyLevelsFromAFreshStoreAddUpToWhatTheGameStored) {
 // A level the bot cannot win is retried, still steering for cards on every try, and after
 // the third loss passed for a rewarded video watched to its end.
 TEST(AutoplayGame, AHopelessLevelIsRetriedThenPassedForAVideo) {
-    auto content = std::make_shared<GameContent>(*Shipped());
+    auto content = std::make_shared<GameContent>(*ContentTest::Shipped());
     const int number = 3; // the first level with two lanes
     LevelData& level = content->levels[static_cast<size_t>(number - 1)];
     ASSERT_FALSE(level.isTutorial);

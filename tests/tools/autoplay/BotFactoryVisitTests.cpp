@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/ContentLoader.h"
+#include "content/ContentTestSupport.h"
 #include "content/GameContent.h"
 #include "game/arcade/ArcadeIdleController.h"
 #include "game/arcade/ArcadeIdleCurrency.h"
@@ -25,16 +26,6 @@ using namespace Game;
 using namespace Game::Autoplay;
 
 namespace {
-
-std::shared_ptr<const GameContent> Shipped() {
-    static std::shared_ptr<const GameContent> content = [] {
-        auto c = std::make_shared<GameContent>();
-        ContentDiagnostics d;
-        ContentLoader::Load(ContentLoader::DefaultAssetsDir(), *c, d);
-        return std::shared_ptr<const GameContent>(std::move(c));
-    }();
-    return content;
-}
 
 // The first building site of the reveal order, once the factory has been opened.
 BuildableArea* FirstSite(const GameContent& content) {
@@ -70,7 +61,7 @@ struct Visits {
 };
 
 TEST(BotFactoryVisit, VisitsFromAFreshStoreSellAndThenBuildTheFirstSite) {
-    Visits v(Shipped());
+    Visits v(ContentTest::Shipped());
     v.Play(3);
     if (HasFatalFailure()) return;
     const LevelRecord* first = nullptr;
@@ -96,7 +87,7 @@ TEST(BotFactoryVisit, TheWheelScreenOpenedOnAVisitIsClosedAndTheVisitGoesOn) {
     int opened = 0;
     engine::EventToken token = FortuneWheelActivateArea::OnFortuneWheelActivated.Subscribe(
         [&](FortuneWheelActivateArea*) { ++opened; });
-    Visits v(Shipped());
+    Visits v(ContentTest::Shipped());
     v.session->onMoment = [&](const std::string& what) {
         if (what != ToString(GameState::ArcadeIdle)) return;
         for (engine::GameObject* go : engine::World::Current()->objects())
